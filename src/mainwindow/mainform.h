@@ -1,31 +1,113 @@
 #pragma once
+#include "app/appfolders.h"
 #include "app/appsettings.h"
+#include "platform/dataset.h"
+#include "shell/cardmodels.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+class DatasetModel;
+class QAction;
+class QCalendarWidget;
+class QLabel;
+class QListView;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QTimer;
+class QToolButton;
 class TDataModule1;
 
-// The program's hub window.
+// The program's hub: the open dossier's wines as cards (or a grid) above
+// the bottle lines of the selected wine, with every command of the program.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    TMainForm(TDataModule1 &data, AppSettings &settings, const QString &settingsPath, QWidget *parent = nullptr);
+    TMainForm(TDataModule1 &data, AppSettings &settings, const app::Folders &folders, QWidget *parent = nullptr);
+    ~TMainForm() override;
 
+    // State other windows read
     qint64 currentDossier() const { return m_dossier; }
+    qint64 currentWine() const;
+    qint64 currentBottle() const;
+    QString wineWhereLine() const;
+    QString currency() const { return m_currency; }
+    bool cardLayout() const { return !m_settings.oldDesign; }
 
-signals:
-    void helpRequested();
+    // Operations other windows call
+    void RefreshWineList(qint64 wine, bool reloadThumbnails, bool refreshBottles, bool rebuild);
+    void RefreshBottleList(qint64 bottle);
+    void UpdateCommands();
+    void OpenDossier(qint64 id, const QString &name);
+    void CloseDossier();
+    void ShowWineSummary();
+    void ShowBottleSummary();
+    bool HasWineAlarm(qint64 dossier);
+    void SelectWineAndBottle(qint64 wine, qint64 bottle);
+    void ClearFilters();
+    void DeleteWine();
+
+    Dataset WineMainList;
+    Dataset BottleMainList;
+
+    // Controls, by their names
+    QLabel *Lab_Title;
+    QLabel *Lab_Wine, *Lab_Wine_Value, *Lab_Bottle, *Lab_Bottle_Value;
+    QListView *Grid_WineList, *Grid_BottleList;
+    QTableView *Grid_Wine, *Grid_Bottle;
+    QPushButton *Btn_Add_Wine, *Btn_Edit_Wine, *Btn_Delete_Wine;
+    QPushButton *Btn_Add_Bottle, *Btn_Edit_Bottle, *Btn_Delete_Bottle;
+    QToolButton *Btn_Sort_Wine, *Btn_Sort_Bottle, *Btn_WineAlarm;
+    QToolButton *Btn_Lists, *Btn_Search, *Btn_Print, *Btn_Html, *Btn_Stat, *Btn_Enter, *Btn_Exit;
+    QLabel *DigitalTime;
+    QCalendarWidget *MiniCalendar;
+    QTimer *Clock, *Timer2;
+
+    WineCardModel wineCards;
+    BottleCardModel bottleCards;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void restoreGeometryFromSettings();
+    void buildMenus();
+    QWidget *buildLeftBar();
+    QWidget *buildWinePane();
+    QWidget *buildBottlePane();
+    QAction *addCommand(QMenu *menu, const char *name, const QString &caption, bool soon = true);
+    void markSoon(QObject *command);
+    void setCommandEnabled(QObject *command, bool on);
+    void setTitle(const QString &dossier);
+    void placeWindow();
+    void openFirstDossier();
+    void rebuildWineCards(qint64 wine, bool reloadThumbnails);
+    void refreshOneWineCard(qint64 wine, bool reloadThumbnails);
+    void selectWineRow(int row);
+    void selectBottleRow(int row);
+    void updateFillers();
+    void onWineRowChanged();
+    void onWineCardClicked(const QModelIndex &index);
+    void onBottleCardClicked(const QModelIndex &index);
+    void showList(int kind);
+    void tick();
     void rememberGeometry();
 
     TDataModule1 &m_data;
     AppSettings &m_settings;
-    QString m_settingsPath;
+    app::Folders m_folders;
     qint64 m_dossier = -1;
+    QString m_currency;
+    bool m_notify = true;
+    bool m_shown = false;
+    bool m_blink = false;
+    bool m_alarmShown = false;
+    QStackedWidget *m_wineStack, *m_bottleStack;
+    DatasetModel *m_wineGrid, *m_bottleGrid;
+    QMenu *m_fileMenu, *m_paramMenu, *m_listMenu, *m_searchMenu, *m_reportMenu, *m_htmlMenu, *m_toolsMenu, *m_helpMenu;
+    QAction *m_statMenu;
 };
