@@ -7,7 +7,8 @@ class Progress;
 namespace app {
 
 inline const QString kDisplayName = QStringLiteral("Korvane Tonnel à vin");
-inline const QString kVersion = QStringLiteral("1.93");
+// The version is the project's, set once in CMakeLists.txt.
+inline const QString kVersion = QStringLiteral(TONNEL_VERSION);
 inline const QString kInstanceName = QStringLiteral("KORVANE_TONNEL");
 inline const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 inline const QString kTimeFormat = QStringLiteral("hh:mm:ss");
