@@ -3,8 +3,8 @@
 // the lists, searches and reports can be measured on a cellar of any size.
 #include "generate.h"
 
-#include "app/bootstrap.h"
-#include "app/progress.h"
+#include "storage/bootstrap.h"
+#include "platform/progress.h"
 #include "platform/connection.h"
 
 #include <QBuffer>

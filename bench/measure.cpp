@@ -1,7 +1,7 @@
 #include "measure.h"
 
-#include "app/bootstrap.h"
-#include "app/progress.h"
+#include "storage/bootstrap.h"
+#include "platform/progress.h"
 #include "maintenance/backup.h"
 #include "mainwindow/mainform.h"
 #include "platform/sqlfunctions.h"

@@ -1,5 +1,5 @@
 #include "splash.h"
-#include "appfolders.h"
+#include "storage/appfolders.h"
 
 #include <QApplication>
 #include <QLabel>

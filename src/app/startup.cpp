@@ -1,7 +1,7 @@
 #include "startup.h"
 
 #include "app/mdacmsg.h"
-#include "app/progresswindows.h"
+#include "shell/progresswindows.h"
 #include "app/splash.h"
 #include "mainwindow/mainform.h"
 #include "platform/paths.h"

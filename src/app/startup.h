@@ -1,6 +1,6 @@
 #pragma once
-#include "app/appsettings.h"
-#include "app/bootstrap.h"
+#include "storage/appsettings.h"
+#include "storage/bootstrap.h"
 
 #include <QString>
 #include <memory>

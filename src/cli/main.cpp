@@ -1,7 +1,7 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
-#include "app/bootstrap.h"
-#include "app/progress.h"
+#include "storage/bootstrap.h"
+#include "platform/progress.h"
 #include "maintenance/backup.h"
 #include "maintenance/compact.h"
 #include "platform/prompt.h"

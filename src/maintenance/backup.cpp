@@ -1,6 +1,6 @@
 #include "backup.h"
 
-#include "app/progress.h"
+#include "platform/progress.h"
 #include "compact.h"
 #include "platform/cabinet.h"
 #include "platform/paths.h"

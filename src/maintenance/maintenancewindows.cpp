@@ -1,7 +1,7 @@
 #include "maintenancewindows.h"
 
-#include "app/appfolders.h"
-#include "app/progresswindows.h"
+#include "storage/appfolders.h"
+#include "shell/progresswindows.h"
 #include "backup.h"
 #include "compact.h"
 #include "mainwindow/mainform.h"

@@ -1,6 +1,6 @@
 #include "dossiercommands.h"
 
-#include "app/progresswindows.h"
+#include "shell/progresswindows.h"
 #include "maintenance/backup.h"
 #include "mainwindow/dossierwindows.h"
 #include "mainwindow/mainform.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/appfolders.h"
+#include "storage/appfolders.h"
 
 #include <QObject>
 

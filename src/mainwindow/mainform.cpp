@@ -1,11 +1,11 @@
 #include "mainform.h"
 
-#include "app/bootstrap.h"
 #include "catalogue/treemisc.h"
 #include "catalogue/entercolor.h"
 #include "mainwindow/cellarfigures.h"
 #include "mainwindow/listcolumns.h"
 #include "mainwindow/dossiercommands.h"
+#include "mainwindow/help.h"
 #include "mainwindow/enterexitcellar.h"
 #include "mainwindow/historiclist.h"
 #include "mainwindow/mainlists.h"
@@ -287,7 +287,7 @@ void TMainForm::buildMenus()
     m_helpMenu = menu("Menu_Help", QStringLiteral("&Aide"));
     QAction *doc = addCommand(m_helpMenu, "Popup_Help_Doc", QStringLiteral("&Documentation"), false);
     doc->setShortcut(QKeySequence::HelpContents);
-    connect(doc, &QAction::triggered, this, [this] { app::openHelp(m_folders); });
+    connect(doc, &QAction::triggered, this, [this] { help::open(m_folders); });
     connect(addCommand(m_helpMenu, "MenuItem13", QStringLiteral("&Site web"), false), &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(kWebSite)); });
     connect(addCommand(m_helpMenu, "Apropos1", QStringLiteral("&A propos"), false), &QAction::triggered, this, [] {

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/appfolders.h"
-#include "app/appsettings.h"
+#include "storage/appfolders.h"
+#include "storage/appsettings.h"
 #include "platform/dataset.h"
 #include "shell/cardmodels.h"
 

@@ -1,6 +1,6 @@
 #include "datamodule.h"
 
-#include "app/progress.h"
+#include "platform/progress.h"
 #include "platform/paths.h"
 
 #include <QFile>

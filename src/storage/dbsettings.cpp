@@ -1,6 +1,6 @@
 #include "dbsettings.h"
 
-#include "app/appfolders.h"
+#include "appfolders.h"
 #include "platform/ini.h"
 #include "platform/odbc.h"
 #include "platform/paths.h"

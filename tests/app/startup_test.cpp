@@ -1,8 +1,9 @@
-#include "app/appsettings.h"
-#include "app/bootstrap.h"
-#include "app/progress.h"
+#include "storage/appsettings.h"
+#include "storage/bootstrap.h"
+#include "platform/progress.h"
 #include "app/mdacmsg.h"
 #include "app/startup.h"
+#include "mainwindow/help.h"
 #include "mainwindow/mainform.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
@@ -213,7 +214,7 @@ TEST_F(StartupTest, HelpFileMissingIsSaid)
 {
     app::Folders folders;
     folders.program = QStringLiteral("/nonexistent/");
-    app::openHelp(folders);
+    help::open(folders);
     EXPECT_EQ(prompt::lastText(), QStringLiteral("Le fichier d'aide est introuvable !"));
 }
 

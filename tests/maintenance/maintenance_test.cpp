@@ -1,6 +1,6 @@
 #include "support/fixtures.h"
 
-#include "app/progress.h"
+#include "platform/progress.h"
 #include "maintenance/backup.h"
 #include "maintenance/compact.h"
 #include "maintenance/maintenancewindows.h"

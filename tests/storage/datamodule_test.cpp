@@ -1,4 +1,4 @@
-#include "app/progress.h"
+#include "platform/progress.h"
 #include "storage/dbversion.h"
 #include "support/fixtures.h"
 

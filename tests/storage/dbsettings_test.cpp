@@ -1,4 +1,4 @@
-#include "app/appfolders.h"
+#include "storage/appfolders.h"
 #include "platform/ini.h"
 #include "storage/dbsettings.h"
 #include "support/files.h"

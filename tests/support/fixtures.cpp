@@ -1,6 +1,6 @@
 #include "fixtures.h"
 
-#include "app/progress.h"
+#include "platform/progress.h"
 #include "platform/prompt.h"
 
 #include <QAction>

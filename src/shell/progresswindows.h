@@ -1,5 +1,5 @@
 #pragma once
-#include "progress.h"
+#include "platform/progress.h"
 
 #include <QDialog>
 

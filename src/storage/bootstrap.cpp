@@ -2,12 +2,8 @@
 
 #include "platform/paths.h"
 #include "platform/prompt.h"
-#include "texts/language.h"
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QFile>
-#include <QUrl>
 
 namespace app {
 
@@ -31,16 +27,6 @@ std::optional<Prepared> prepare(const QString &programFolder, const QString &use
     if (p.copy == FirstStart::Failed)
         return std::nullopt;
     return p;
-}
-
-void openHelp(const Folders &folders)
-{
-    if (!QFile::exists(folders.helpFile())) {
-        prompt::information(texts::lookup(QStringLiteral("CommonLib"), QStringLiteral("String1"),
-                                          QStringLiteral("Le fichier d'aide est introuvable !")));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folders.helpFile()));
 }
 
 } // namespace app

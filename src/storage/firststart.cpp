@@ -1,5 +1,5 @@
 #include "firststart.h"
-#include "progress.h"
+#include "platform/progress.h"
 
 #include "platform/paths.h"
 #include "platform/prompt.h"

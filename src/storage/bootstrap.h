@@ -21,7 +21,4 @@ struct Prepared {
 // (the user has been told why).
 std::optional<Prepared> prepare(const QString &programFolder, const QString &userData, Progress &progress);
 
-// Opens the help file with the desktop; says so when it is missing.
-void openHelp(const Folders &folders);
-
 } // namespace app

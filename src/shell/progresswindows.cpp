@@ -1,5 +1,5 @@
 #include "progresswindows.h"
-#include "appfolders.h"
+#include "storage/appfolders.h"
 
 #include "texts/languagehook.h"
 
