@@ -1,22 +1,11 @@
 #include "bottlelogic.h"
 
+#include "platform/dates.h"
 #include "storage/datamodule.h"
 
 #include <QDate>
 
 namespace bottle {
-
-namespace {
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
-
-QDate readDate(const QString &text)
-{
-    QDate d = QDate::fromString(text.trimmed(), kDateFormat);
-    if (!d.isValid())
-        d = QDate::fromString(text.trimmed(), QStringLiteral("d/M/yyyy"));
-    return d;
-}
-} // namespace
 
 bool quantityAccepted(const QString &text)
 {
@@ -43,8 +32,8 @@ QVariant amount(const QString &text)
 
 QVariant date(const QString &text)
 {
-    const QDate d = readDate(text);
-    return d.isValid() ? QVariant(d) : QVariant();
+    const auto d = dates::parse(text);
+    return d ? QVariant(*d) : QVariant();
 }
 
 QString amountText(const QVariant &value)
@@ -61,13 +50,13 @@ QString dateText(const QVariant &value)
     QDate d = value.toDate();
     if (!d.isValid())
         d = QDate::fromString(value.toString().left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(kDateFormat) : QString();
+    return dates::text(d);
 }
 
 bool periodAccepted(const QString &from, const QString &to)
 {
-    const QDate a = readDate(from), b = readDate(to);
-    return a.isValid() && b.isValid() && a <= b;
+    const auto a = dates::parse(from), b = dates::parse(to);
+    return a && b && *a <= *b;
 }
 
 qint64 writeEntryMovement(TDataModule1 &data)

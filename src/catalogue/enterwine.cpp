@@ -10,7 +10,7 @@
 #include "mainwindow/mainlists.h"
 #include "mainwindow/movements.h"
 #include "platform/prompt.h"
-#include "shell/busycursor.h"
+#include "platform/busycursor.h"
 #include "shell/datagrid.h"
 #include "shell/datasetmodel.h"
 #include "shell/dialogbutton.h"

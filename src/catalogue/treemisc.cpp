@@ -2,7 +2,7 @@
 
 #include "characteristics.h"
 #include "platform/prompt.h"
-#include "shell/busycursor.h"
+#include "platform/busycursor.h"
 #include "storage/datamodule.h"
 #include "shell/dialogbutton.h"
 

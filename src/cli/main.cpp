@@ -1,6 +1,7 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
 #include "storage/bootstrap.h"
+#include "platform/dates.h"
 #include "platform/progress.h"
 #include "maintenance/backup.h"
 #include "maintenance/compact.h"
@@ -51,9 +52,9 @@ QString cellText(const QVariant &v)
         return {};
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return dates::text(v.toDate());
     case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        return dates::text(v.toDateTime().date()) + u' ' + v.toDateTime().time().toString(QStringLiteral("hh:mm:ss"));
     case QMetaType::Double:
     case QMetaType::Float:
         return number(v.toDouble());

@@ -7,7 +7,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
-#include "shell/busycursor.h"
+#include "platform/busycursor.h"
 #include "shell/datasetmodel.h"
 #include "storage/datamodule.h"
 #include "texts/language.h"

@@ -5,7 +5,7 @@
 #include "mainwindow/dossierwindows.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
-#include "shell/busycursor.h"
+#include "platform/busycursor.h"
 #include "storage/datamodule.h"
 #include "storage/dossiers.h"
 

@@ -3,6 +3,7 @@
 #include "movements.h"
 
 #include "catalogue/valuelists.h"
+#include "platform/dates.h"
 #include "platform/prompt.h"
 #include "shell/datagrid.h"
 #include "shell/datasetmodel.h"
@@ -140,7 +141,7 @@ TEnterExitCellar::TEnterExitCellar(TDataModule1 &data, qint64 wine, const QStrin
     connect(Btn_Up, &QToolButton::clicked, this, [this] { step(1); });
     connect(Btn_Down, &QToolButton::clicked, this, [this] { step(-1); });
 
-    Ed_Date = new QLineEdit(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), this);
+    Ed_Date = new QLineEdit(dates::text(QDate::currentDate()), this);
     Ed_Date->setObjectName(QStringLiteral("Ed_Date"));
     Ed_Date->setMaximumWidth(120);
     Ed_Event = new QLineEdit(this);

@@ -13,7 +13,7 @@
 #include "mainwindow/speciallists.h"
 #include "maintenance/maintenancewindows.h"
 #include "platform/prompt.h"
-#include "shell/busycursor.h"
+#include "platform/busycursor.h"
 #include "shell/carddelegates.h"
 #include "shell/datagrid.h"
 #include "shell/datasetmodel.h"

@@ -1,6 +1,7 @@
 #include "movements.h"
 
 #include "platform/connection.h"
+#include "platform/dates.h"
 
 namespace movements {
 
@@ -73,8 +74,7 @@ QString exitQuestion(int total)
 
 QDate exitDate(const QString &text)
 {
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? d : QDate::currentDate();
+    return dates::parse(text).value_or(QDate::currentDate());
 }
 
 void resetMarks(Connection &c, qint64 wine)

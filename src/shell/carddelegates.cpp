@@ -1,5 +1,6 @@
 #include "carddelegates.h"
 
+#include "platform/dates.h"
 #include "shell/cardmodels.h"
 #include "shell/stars.h"
 #include "shell/tint.h"
@@ -687,7 +688,7 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     drawPair(painter, cell(prices, 0), l.pricesLabel, QStringLiteral("Prix d'achat"), card->price, f, c);
     drawPair(painter, cell(prices, 1), l.pricesLabel, QStringLiteral("Valeur estimée"), card->value, f, c);
     const QString date =
-        card->purchaseDate.isValid() ? card->purchaseDate.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        dates::text(card->purchaseDate);
     if (l.stacked) {
         QRect line = cell(0, 2);
         line.setRight(l.columns[1][0] + l.columns[1][1] - 1);

@@ -1,5 +1,7 @@
 #include "datasetmodel.h"
 
+#include "platform/dates.h"
+
 #include <QColor>
 #include <QDate>
 
@@ -40,7 +42,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole: {
         const QVariant v = value();
         if (v.typeId() == QMetaType::QDate)
-            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            return dates::text(v.toDate());
         if (v.typeId() == QMetaType::Double)
             return QString::number(v.toDouble(), 'g', 12);
         return v;

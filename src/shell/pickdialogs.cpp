@@ -2,6 +2,7 @@
 
 #include "picklogic.h"
 #include "platform/dataset.h"
+#include "platform/dates.h"
 #include "texts/languagehook.h"
 #include "shell/dialogbutton.h"
 
@@ -20,8 +21,6 @@
 
 namespace {
 QPointer<TSelectDate> g_calendar;
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
-
 
 QToolButton *arrow(QWidget *owner, const char *name, Qt::ArrowType type, const QString &hint)
 {
@@ -126,9 +125,9 @@ TSelectDate::TSelectDate(QLineEdit *box, Dataset *dataset, const QString &field)
     connect(Calendar, &QCalendarWidget::clicked, this, [this](QDate d) { setDate(d); });
     connect(Calendar, &QCalendarWidget::activated, this, [this](QDate d) {
         setDate(d);
-        write(m_date.toString(kDateFormat));
+        write(dates::text(m_date));
     });
-    connect(Btn_Ok, &QPushButton::clicked, this, [this] { write(m_date.toString(kDateFormat)); });
+    connect(Btn_Ok, &QPushButton::clicked, this, [this] { write(dates::text(m_date)); });
     connect(Btn_Clear, &QToolButton::clicked, this, [this] { write({}); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QWidget::close);
 
@@ -159,8 +158,7 @@ TSelectDate::TSelectDate(QLineEdit *box, Dataset *dataset, const QString &field)
     layout->addLayout(row);
     texts::translateWindow(this, QStringLiteral("SelectDate"));
 
-    const QDate start = QDate::fromString(box->text(), kDateFormat);
-    setDate(start.isValid() ? start : QDate::currentDate());
+    setDate(dates::parse(box->text()).value_or(QDate::currentDate()));
 }
 
 TSelectDate *TSelectDate::current() { return g_calendar; }

@@ -10,7 +10,6 @@ inline const QString kDisplayName = QStringLiteral("Korvane Tonnel à vin");
 // The version is the project's, set once in CMakeLists.txt.
 inline const QString kVersion = QStringLiteral(TONNEL_VERSION);
 inline const QString kInstanceName = QStringLiteral("KORVANE_TONNEL");
-inline const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 inline const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 inline const QString kExecutableName = QStringLiteral("tonnel");
 inline const QString kMakerFolder = QStringLiteral("Plexido Software Development");
