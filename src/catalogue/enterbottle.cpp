@@ -1,6 +1,6 @@
 #include "enterbottle.h"
 
-#include "bottlelogic.h"
+#include "cellar/bottles.h"
 #include "fieldbinding.h"
 #include "treemisc.h"
 #include "valuelists.h"

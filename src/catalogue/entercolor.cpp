@@ -1,7 +1,7 @@
 #include "entercolor.h"
 
 #include "platform/prompt.h"
-#include "shell/tint.h"
+#include "cellar/tint.h"
 #include "storage/datamodule.h"
 
 #include <QDialogButtonBox>

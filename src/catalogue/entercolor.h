@@ -1,5 +1,5 @@
 #pragma once
-#include "colours.h"
+#include "cellar/colours.h"
 
 #include <QDialog>
 

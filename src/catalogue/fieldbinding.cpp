@@ -1,6 +1,6 @@
 #include "fieldbinding.h"
 
-#include "bottlelogic.h"
+#include "cellar/bottles.h"
 #include "platform/connection.h"
 #include "platform/dataset.h"
 

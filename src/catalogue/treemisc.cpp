@@ -1,6 +1,6 @@
 #include "treemisc.h"
 
-#include "characteristics.h"
+#include "cellar/characteristics.h"
 #include "platform/prompt.h"
 #include "platform/busycursor.h"
 #include "storage/datamodule.h"

@@ -1,6 +1,6 @@
 #include "valuelists.h"
 
-#include "characteristics.h"
+#include "cellar/characteristics.h"
 #include "platform/dataset.h"
 #include "shell/picklogic.h"
 #include "shell/strlist.h"

@@ -1,7 +1,7 @@
 // The main window's bottle-line commands: cellar entry and line editing.
 #include "mainform.h"
 
-#include "catalogue/bottlelogic.h"
+#include "cellar/movements.h"
 #include "catalogue/enterbottle.h"
 #include "platform/prompt.h"
 #include "shell/datasetmodel.h"
@@ -53,7 +53,7 @@ qint64 TMainForm::EnterBottles(qint64 wine)
         m_data.Bottle.open();
         if (EditBottle(-1, true) == 1) {
             id = m_data.Bottle.integer(QStringLiteral("Id"));
-            bottle::writeEntryMovement(m_data);
+            movements::writeEntry(m_data);
         }
     } catch (const DbError &e) {
         prompt::error(e.message());

@@ -1,5 +1,4 @@
 #include "bottlelist.h"
-#include "cellarfigures.h"
 
 #include "platform/dataset.h"
 #include "texts/languagehook.h"

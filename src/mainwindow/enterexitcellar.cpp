@@ -1,6 +1,5 @@
 #include "enterexitcellar.h"
-#include "cellarfigures.h"
-#include "movements.h"
+#include "cellar/movements.h"
 
 #include "catalogue/valuelists.h"
 #include "platform/dates.h"

@@ -1,6 +1,5 @@
 #include "historiclist.h"
-#include "cellarfigures.h"
-#include "movements.h"
+#include "cellar/movements.h"
 
 #include "platform/dataset.h"
 #include "mainwindow/listcolumns.h"

@@ -1,5 +1,6 @@
 #pragma once
-#include "mainwindow/cellarfigures.h"
+#include "cellar/money.h"
+#include "cellar/years.h"
 #include "platform/dataset.h"
 #include "shell/datasetmodel.h"
 

@@ -1,5 +1,5 @@
 #include "listwindow.h"
-#include "cellarfigures.h"
+#include "cellar/sortfiles.h"
 
 #include "platform/dataset.h"
 #include "platform/prompt.h"
@@ -213,7 +213,7 @@ void ListWindow::setYearVisible(bool on)
 void ListWindow::sortBy(const QString &column)
 {
     m_sortColumn = column;
-    m_query.replaceClauseLine(QStringLiteral("ORDER BY"), QStringLiteral("ORDER BY ") + figures::sortExpression(column));
+    m_query.replaceClauseLine(QStringLiteral("ORDER BY"), QStringLiteral("ORDER BY ") + sortfiles::sortExpression(column));
     const int c = m_model->columnOf(column);
     m_model->setMarkedColumn(c);
     if (c >= 0)

@@ -1,6 +1,7 @@
 #include "speciallists.h"
 #include "bottlelist.h"
-#include "mainlists.h"
+#include "cellar/mainlists.h"
+#include "cellar/stock.h"
 #include "winelist.h"
 
 #include "platform/dataset.h"
@@ -43,7 +44,7 @@ std::optional<Choice> showWines(Kind kind, Connection &connection, qint64 dossie
 
     Dataset query(connection, QStringLiteral("WineList"), mainlists::wineList());
     query.replaceClauseLine(QStringLiteral("WHERE"), QStringLiteral("WHERE WINE.Id_File=") + QString::number(dossier));
-    const QString having = mainlists::belowHaving(threshold);
+    const QString having = figures::belowHaving(threshold);
     query.replaceClauseLine(QStringLiteral("HAVING"), having);
     TWineList window(query, parent);
     window.setTitle(QStringLiteral("  ") + title);

@@ -1,5 +1,5 @@
 #include "winelist.h"
-#include "cellarfigures.h"
+#include "cellar/stock.h"
 
 #include "platform/dataset.h"
 #include "texts/languagehook.h"

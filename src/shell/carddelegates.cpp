@@ -3,7 +3,7 @@
 #include "platform/dates.h"
 #include "shell/cardmodels.h"
 #include "shell/stars.h"
-#include "shell/tint.h"
+#include "cellar/tint.h"
 
 #include <QHash>
 #include <QPainter>

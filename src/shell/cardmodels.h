@@ -1,5 +1,5 @@
 #pragma once
-#include "mainwindow/mainlists.h"
+#include "cellar/mainlists.h"
 
 #include <QAbstractListModel>
 

@@ -1,8 +1,5 @@
 #include "picklogic.h"
 
-#include <QCollator>
-#include <QLocale>
-
 namespace picklist {
 namespace {
 QString g_colour = QStringLiteral("#FFFFF2");
@@ -34,14 +31,6 @@ int initialRow(const QStringList &entries, const QString &current)
         return -1;
     const int last = int(entries.lastIndexOf(current));
     return last >= 0 ? last : 0;
-}
-
-void sortEntries(QStringList &entries)
-{
-    QCollator collator{QLocale(QLocale::French, QLocale::France)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
 }
 
 } // namespace picklist

@@ -30,9 +30,6 @@ QRect geometry(const Placement &p);
 // the last entry equal to current, else the first.
 int initialRow(const QStringList &entries, const QString &current);
 
-// French dictionary order, letter case ignored.
-void sortEntries(QStringList &entries);
-
 } // namespace picklist
 
 // Each whole number from first to last, each followed by a carriage return.

@@ -2,6 +2,7 @@
 
 #include "picklogic.h"
 #include "platform/dataset.h"
+#include "texts/frenchorder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,7 +54,7 @@ TStrList *TStrList::popup(QLineEdit *box, QStringList entries, const Options &op
     if (g_current)
         g_current->close();
     if (options.sorted)
-        picklist::sortEntries(entries);
+        texts::sortFrench(entries);
     auto *list = new TStrList(box);
     list->m_sorted = options.sorted;
     list->addItems(entries);

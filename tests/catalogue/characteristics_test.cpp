@@ -1,4 +1,4 @@
-#include "catalogue/characteristics.h"
+#include "cellar/characteristics.h"
 #include "catalogue/treemisc.h"
 #include "catalogue/valuelists.h"
 #include "mainwindow/mainform.h"

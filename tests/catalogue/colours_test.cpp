@@ -1,8 +1,8 @@
-#include "catalogue/colours.h"
+#include "cellar/colours.h"
 #include "catalogue/entercolor.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
-#include "shell/tint.h"
+#include "cellar/tint.h"
 #include "support/fixtures.h"
 #include "support/typing.h"
 

@@ -1,5 +1,5 @@
 #include "catalogue/enterbottle.h"
-#include "mainwindow/cellarfigures.h"
+#include "cellar/stock.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "shell/strlist.h"

@@ -1,13 +1,17 @@
-#include "mainwindow/cellarfigures.h"
-#include "mainwindow/sortfiles.h"
+#include "cellar/mainlists.h"
+#include "cellar/money.h"
+#include "cellar/sortfiles.h"
+#include "cellar/stock.h"
+#include "cellar/years.h"
 #include "support/files.h"
+#include "support/fixtures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace figures;
 
-TEST(Figures, YearsStatusesAndThresholds)
+TEST(Figures, YearsAndStatuses)
 {
     const QVariant none;
     EXPECT_EQ(yearRange(2010, 2015), QStringLiteral("2010 - 2015"));
@@ -21,12 +25,74 @@ TEST(Figures, YearsStatusesAndThresholds)
     EXPECT_EQ(drinkingStatus(none, 2030, 2026), 0);
     EXPECT_EQ(drinkingStatus(2027, 2030, 2026), 1);
     EXPECT_EQ(drinkingStatus(2020, 2025, 2026), 2);
+}
 
+// The threshold rule is SQL only: the alarm and purchase lists filter on it
+// and the wine cards read their alarm flag from it.
+class Thresholds : public CellarTest
+{
+protected:
+    bool belowThreshold(const QVariant &stock, const QVariant &threshold)
+    {
+        const auto literal = [](const QVariant &v) { return v.isNull() ? QStringLiteral("NULL") : v.toString(); };
+        return scalar(QStringLiteral("SELECT ") + belowCondition(literal(stock), literal(threshold))).toBool();
+    }
+};
+
+TEST_F(Thresholds, StockStrictlyBelowAnEmptyStockCountingAsNone)
+{
+    const QVariant none;
     EXPECT_FALSE(belowThreshold(3, 3));
     EXPECT_TRUE(belowThreshold(2, 3));
     EXPECT_FALSE(belowThreshold(2, none));
     EXPECT_TRUE(belowThreshold(none, 1));
     EXPECT_FALSE(belowThreshold(none, 0));
+}
+
+// The cards' alarm flags and the alarm list name the same wines.
+TEST_F(Thresholds, CardsFlagTheWinesOfTheAlarmList)
+{
+    const struct {
+        const char *title;
+        const char *alarm; // the wine's AlarmStock
+        int bottles;       // the quantity of its one line; -1 for no line at all
+    } wines[] = {{"Seuil atteint", "3", 3}, {"Sous le seuil", "3", 2}, {"Sans seuil", "NULL", 1},
+                 {"Vide avec seuil", "1", -1}, {"Vide seuil nul", "0", -1}, {"Ligne à zéro", "2", 0}};
+    db().exec(QStringLiteral("INSERT INTO PROFILES (LoginName) VALUES ('Seuils')"));
+    const qint64 dossier = scalar(QStringLiteral("SELECT Max(ID) FROM PROFILES")).toLongLong();
+    for (const auto &w : wines) {
+        db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title, AlarmStock) VALUES (%1, '%2', %3)")
+                      .arg(dossier)
+                      .arg(QString::fromUtf8(w.title), QLatin1String(w.alarm)));
+        const qint64 wine = scalar(QStringLiteral("SELECT Max(Id) FROM WINE")).toLongLong();
+        if (w.bottles >= 0)
+            db().exec(QStringLiteral("INSERT INTO BOTTLE (Id_File, Id_Wine, Quantity) VALUES (%1, %2, %3)")
+                          .arg(dossier)
+                          .arg(wine)
+                          .arg(w.bottles));
+    }
+    const QString where = QStringLiteral("WHERE WINE.Id_File=%1").arg(dossier);
+
+    QStringList cardsQuery = mainlists::wineMainList();
+    cardsQuery.replaceInStrings(QStringLiteral("WHERE WINE.Id_File=-1"), where);
+    QStringList flagged;
+    for (const mainlists::WineCard &card : mainlists::wineCards(db().select(cardsQuery.join(u'\n')), {}))
+        if (card.alarm)
+            flagged << card.title;
+
+    QStringList listQuery = mainlists::wineList();
+    listQuery.replaceInStrings(QStringLiteral("WHERE WINE.Id_File=-1"), where);
+    listQuery.replaceInStrings(QStringLiteral("HAVING 1=1"), belowHaving(QStringLiteral("AlarmStock")));
+    QStringList listed;
+    const ResultSet rows = db().select(listQuery.join(u'\n'));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        listed << rows.at(r, int(rows.names.indexOf(QStringLiteral("Title")))).toString();
+
+    flagged.sort();
+    listed.sort();
+    EXPECT_EQ(flagged, (QStringList{QStringLiteral("Ligne à zéro"), QStringLiteral("Sous le seuil"), QStringLiteral("Vide avec seuil")}));
+    EXPECT_EQ(listed, flagged);
+    EXPECT_EQ(db().select(mainlists::alarmCheck(dossier)).rowCount(), 1);
 }
 
 TEST(Figures, TextsOfTheHeadingsAndAmounts)
@@ -45,10 +111,10 @@ TEST(Figures, TextsOfTheHeadingsAndAmounts)
     EXPECT_EQ(toBuy(6, 2), QStringLiteral("4 bouteilles"));
     EXPECT_EQ(toBuy(6, 5), QStringLiteral("1 bouteille"));
     EXPECT_EQ(toBuy(6, QVariant()), QStringLiteral("6 bouteilles"));
-    EXPECT_EQ(sortExpression(QStringLiteral("Country")), QStringLiteral("WINE_COUNTRY.Title"));
-    EXPECT_EQ(sortExpression(QStringLiteral("DrinkYear")), QStringLiteral("BOTTLE.DrinkYearBegin"));
-    EXPECT_EQ(sortExpression(QStringLiteral("Historic_Guest")), QStringLiteral("HISTORIC.Guest"));
-    EXPECT_EQ(sortExpression(QStringLiteral("Inconnu")), QStringLiteral("WINE.Id"));
+    EXPECT_EQ(sortfiles::sortExpression(QStringLiteral("Country")), QStringLiteral("WINE_COUNTRY.Title"));
+    EXPECT_EQ(sortfiles::sortExpression(QStringLiteral("DrinkYear")), QStringLiteral("BOTTLE.DrinkYearBegin"));
+    EXPECT_EQ(sortfiles::sortExpression(QStringLiteral("Historic_Guest")), QStringLiteral("HISTORIC.Guest"));
+    EXPECT_EQ(sortfiles::sortExpression(QStringLiteral("Inconnu")), QStringLiteral("WINE.Id"));
 }
 
 TEST(SortFiles, TickedLinesInFileOrder)

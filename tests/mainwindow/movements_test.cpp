@@ -1,6 +1,6 @@
 #include "mainwindow/enterexitcellar.h"
 #include "mainwindow/historiclist.h"
-#include "mainwindow/movements.h"
+#include "cellar/movements.h"
 #include "platform/prompt.h"
 #include "shell/strlist.h"
 #include "support/fixtures.h"

@@ -1,6 +1,6 @@
 #include "shell/carddelegates.h"
 #include "shell/cardmodels.h"
-#include "shell/tint.h"
+#include "cellar/tint.h"
 
 #include <QListView>
 #include <gtest/gtest.h>

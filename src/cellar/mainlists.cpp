@@ -1,5 +1,7 @@
 #include "mainlists.h"
-#include "cellarfigures.h"
+#include "money.h"
+#include "stock.h"
+#include "years.h"
 
 #include <map>
 #include <string_view>
@@ -63,6 +65,8 @@ QStringList wineMainList()
                                    {"WINE.AlarmStock", "AlarmStock"}, {"WINE.Alcohol", "Alcohol"}, {"WINE.Food", "Food"},
                                    {"Sum(BOTTLE.Quantity*BOTTLE.PurchasePrice)", "PurchaseTotal"},
                                    {"Sum(BOTTLE.Quantity*BOTTLE.PurchaseValue)", "ValueTotal"}});
+    out.last() += u',';
+    out << figures::belowCondition(figures::kWineStock, QStringLiteral("WINE.AlarmStock")) + QStringLiteral(" as [Alarm]");
     out << wineFrom() << QStringLiteral("WHERE WINE.Id_File=-1")
         << QStringLiteral("GROUP BY WINE.Id, WINE.Code, WINE.Reference, WINE.Title, WINE.Cepage, WINE.Color, WINE.Rate, "
                           "WINE.Classification, WINE.Category, WINE.CellarTemperature, WINE.ServeTemperature, "
@@ -142,19 +146,13 @@ QStringList bottleList()
     return out;
 }
 
-QString belowHaving(const QString &thresholdColumn)
-{
-    return QStringLiteral("HAVING ((Sum([BOTTLE].[Quantity])<WINE.%1) or ((Sum([BOTTLE].[Quantity]) is null) and (0<WINE.%1)))")
-        .arg(thresholdColumn);
-}
-
 QString alarmCheck(qint64 dossier)
 {
     return QStringLiteral("SELECT WINE.Id FROM WINE LEFT JOIN BOTTLE ON WINE.Id = BOTTLE.Id_Wine\n"
                           "WHERE WINE.Id_File=%1 AND WINE.AlarmStock IS NOT NULL\n"
                           "GROUP BY WINE.Id, WINE.AlarmStock\n%2\nLIMIT 1")
         .arg(dossier)
-        .arg(belowHaving(QStringLiteral("AlarmStock")));
+        .arg(figures::belowHaving(QStringLiteral("AlarmStock")));
 }
 
 QString bottleSummary(const QString &whereLine)
@@ -207,7 +205,7 @@ WineCard makeWineCard(ColumnIndex &v, int r, const Colours &colours)
     card.region = v(r, "Region").toString();
     card.appellation = v(r, "Appellation").toString();
     card.producer = v(r, "Producer").toString();
-    card.alarm = figures::belowThreshold(card.stock, v(r, "AlarmStock"));
+    card.alarm = v(r, "Alarm").toBool();
     card.rate = int(v(r, "Rate").toLongLong());
     const auto colour = colours.find(card.color.toLower());
     if (colour != colours.end()) {

@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/dates.h"
+#include "storage/datamodule.h"
 
 namespace movements {
 
@@ -120,6 +121,37 @@ int exitBottles(Connection &c, qint64 dossier, qint64 wine, const Occasion &occa
     c.exec(QStringLiteral("DELETE FROM BOTTLE WHERE Quantity=0 AND Id_Wine=") + QString::number(wine));
     t.commit();
     return total;
+}
+
+qint64 writeEntry(TDataModule1 &data)
+{
+    Dataset &line = data.Bottle;
+    const QString supplier =
+        data.ADOConnection1
+            .scalar(QStringLiteral("SELECT Title FROM Compagny WHERE Id=") + QString::number(line.integer(QStringLiteral("Id_PurchaseCompagny"), -1)))
+            .toString();
+    Dataset &h = data.Historic;
+    const bool wasOpen = h.isOpen();
+    if (!wasOpen)
+        h.open();
+    h.append();
+    h.setValue(QStringLiteral("Id_Wine"), line.value(QStringLiteral("Id_Wine")));
+    h.setValue(QStringLiteral("Id_Bottle"), line.value(QStringLiteral("Id")));
+    h.setValue(QStringLiteral("ActionType"), 1);
+    h.setValue(QStringLiteral("ActionDate"), QDate::currentDate());
+    for (const char *f : {"Code", "Reference", "Format", "Quantity", "PurchasePrice", "PurchaseValue"})
+        h.setValue(QLatin1String(f), line.value(QLatin1String(f)));
+    for (const char *f : {"Vintage", "PurchaseDate"})
+        if (!line.isNull(QLatin1String(f)))
+            h.setValue(QLatin1String(f), line.value(QLatin1String(f)));
+    h.setValue(QStringLiteral("PurchaseCompagny"), supplier);
+    for (const char *f : {"Event", "Appreciation", "Guest", "Dish", "Remark"})
+        h.setValue(QLatin1String(f), QString());
+    h.post();
+    const qint64 id = h.integer(QStringLiteral("Id"));
+    if (!wasOpen)
+        h.close();
+    return id;
 }
 
 } // namespace movements

@@ -2,8 +2,6 @@
 #include <QString>
 #include <QVariant>
 
-class TDataModule1;
-
 namespace bottle {
 // OK of the bottle editor: the quantity reads as a whole number other than 0.
 bool quantityAccepted(const QString &text);
@@ -16,7 +14,4 @@ QString amountText(const QVariant &value);
 QString dateText(const QVariant &value);
 // Both dates read and the first is not after the second.
 bool periodAccepted(const QString &from, const QString &to);
-// Records the entry of the current row of the Bottle dataset into the
-// cellar: one HISTORIC row dated today. Returns the movement's Id.
-qint64 writeEntryMovement(TDataModule1 &data);
 } // namespace bottle

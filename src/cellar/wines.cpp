@@ -1,6 +1,6 @@
-#include "winelogic.h"
+#include "wines.h"
 
-#include "mainwindow/cellarfigures.h"
+#include "sortfiles.h"
 #include "platform/jetsql.h"
 
 
@@ -87,7 +87,7 @@ QString bottleSortExpression(const QString &key)
         QStringLiteral("Format"),       QStringLiteral("DrinkYear"),        QStringLiteral("BestYear"),
         QStringLiteral("PurchaseDate"), QStringLiteral("PurchaseCompagny"), QStringLiteral("PurchasePrice"),
         QStringLiteral("PurchaseValue")};
-    return columns.contains(key) ? figures::sortExpression(key) : QStringLiteral("WINE.Id");
+    return columns.contains(key) ? sortfiles::sortExpression(key) : QStringLiteral("WINE.Id");
 }
 
 } // namespace wine

@@ -1,7 +1,7 @@
 #include "colours.h"
 
 #include "platform/jetsql.h"
-#include "shell/tint.h"
+#include "tint.h"
 #include "storage/datamodule.h"
 
 #include <QPainter>

@@ -19,10 +19,11 @@ QString bottleFrom();
 
 // Lines of WineMainList and BottleMainList, filtered on no dossier.
 // WineMainList also carries what a wine card shows beyond the list's own
-// columns (AlarmStock, Alcohol, Food) and the wine's amounts (PurchaseTotal,
-// ValueTotal), so that one statement feeds the cards, their stocks and the
-// heading of the pane. (Its select lines hold no WHERE: the filter line is
-// found as the first line that does.)
+// columns (AlarmStock, Alcohol, Food, and Alarm: the stock below the alarm
+// threshold, by the rule of the alarm list) and the wine's amounts
+// (PurchaseTotal, ValueTotal), so that one statement feeds the cards, their
+// stocks and the heading of the pane. (Its select lines hold no WHERE: the
+// filter line is found as the first line that does.)
 QStringList wineMainList();
 QStringList bottleMainList();
 // The colours, to paint each card with its wine's: Title, BackGroundColor, Intensity.
@@ -32,9 +33,6 @@ QString wineThumbnails(qint64 dossier, qint64 wine = -1);
 // The query of the wine list window and the bottle list window.
 QStringList wineList();
 QStringList bottleList();
-// HAVING line of the wines whose stock is below the threshold column
-// ("AlarmStock" or "PurchaseStock").
-QString belowHaving(const QString &thresholdColumn);
 // Whether a wine of the dossier is below its alarm stock: the rows of the
 // alarm list, at most one, without what the list shows.
 QString alarmCheck(qint64 dossier);

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class Connection;
+class TDataModule1;
 
 // Cellar exits and the movement history: the queries and the writes,
 // without windows.
@@ -34,5 +35,9 @@ struct Occasion {
 // line, writes one movement per line, deletes the lines left empty.
 // Returns the bottles taken out; throws DbError with nothing written.
 int exitBottles(Connection &c, qint64 dossier, qint64 wine, const Occasion &occasion);
+
+// Records the entry of the current row of the Bottle dataset into the
+// cellar: one HISTORIC row dated today. Returns the movement's Id.
+qint64 writeEntry(TDataModule1 &data);
 
 } // namespace movements

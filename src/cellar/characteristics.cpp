@@ -2,7 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/jetsql.h"
-#include "shell/picklogic.h"
+#include "texts/frenchorder.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -84,7 +84,7 @@ QStringList uniqueSorted(const QString &text)
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    picklist::sortEntries(lines);
+    texts::sortFrench(lines);
     QStringList out;
     QSet<QString> seen;
     for (const QString &l : lines)

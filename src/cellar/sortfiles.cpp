@@ -1,83 +1,36 @@
-#include "cellarfigures.h"
+#include "sortfiles.h"
 
+#include "platform/codepage.h"
+
+#include <QDir>
+#include <QFile>
 #include <QHash>
-#include <cmath>
 
-namespace figures {
+namespace sortfiles {
 
-QString moneyText(double amount)
+QString readSortOrder(const QString &path, const QString &fallback)
 {
-    return QString::number(amount, 'f', 2);
-}
-
-QString currencySymbol(const QString &localeSymbol)
-{
-    const QString upper = localeSymbol.toUpper();
-    if (upper.isEmpty() || upper == u"FF" || upper == u"FR" || upper == u"F")
-        return QStringLiteral("€");
-    return localeSymbol;
-}
-
-QString money(const QVariant &amount, const QString &symbol)
-{
-    if (amount.isNull())
-        return {};
-    return moneyText(amount.toDouble()) + u' ' + symbol;
-}
-
-QString yearRange(const QVariant &begin, const QVariant &end)
-{
-    QString text = begin.isNull() ? QString() : QString::number(begin.toLongLong());
-    if (!end.isNull() && (begin.isNull() || end.toLongLong() != begin.toLongLong())) {
-        if (!text.isEmpty())
-            text += QStringLiteral(" - ");
-        text += QString::number(end.toLongLong());
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fallback;
+    QStringList taken;
+    for (const QString &raw : codepage::decode(f.readAll()).split(u'\n')) {
+        const QString line = raw.endsWith(u'\r') ? raw.chopped(1) : raw;
+        const qsizetype eq = line.indexOf(u'=');
+        if (line.startsWith(u'*') && eq >= 0)
+            taken << line.mid(eq + 1);
     }
-    return text;
+    const QString order = taken.join(QStringLiteral(", ")).left(255);
+    return order.isEmpty() ? fallback : order;
 }
 
-int drinkingStatus(const QVariant &begin, const QVariant &end, int year)
+QString find(const QString &folder, const QString &name)
 {
-    if (begin.isNull() || end.isNull())
-        return 0;
-    if (year < begin.toLongLong())
-        return 1;
-    if (year > end.toLongLong())
-        return 2;
-    return 3;
-}
-
-bool belowThreshold(const QVariant &stock, const QVariant &threshold)
-{
-    if (threshold.isNull())
-        return false;
-    const double s = stock.isNull() ? 0 : stock.toDouble();
-    return s < threshold.toDouble();
-}
-
-QString wineHeading(int wines, qint64 bottles)
-{
-    return QStringLiteral("  LIVRE DE CAVE (%1 alcool%2 - %3 bouteille%4)")
-        .arg(wines)
-        .arg(wines > 1 ? QStringLiteral("s différents") : QString())
-        .arg(bottles)
-        .arg(bottles > 1 ? QStringLiteral("s") : QString());
-}
-
-QString bottleHeading(qint64 bottles)
-{
-    return QStringLiteral("  DETAIL (%1 bouteille%2)").arg(bottles).arg(bottles > 1 ? QStringLiteral("s") : QString());
-}
-
-QString valueLine(double purchase, double value, const QString &symbol)
-{
-    return QStringLiteral("Achat = %1 %2 - Estim. = %3 %2").arg(moneyText(purchase), symbol, moneyText(value));
-}
-
-QString toBuy(const QVariant &purchaseStock, const QVariant &stock)
-{
-    const qint64 diff = (purchaseStock.isNull() ? 0 : purchaseStock.toLongLong()) - (stock.isNull() ? 0 : qint64(stock.toDouble()));
-    return QString::number(diff) + QStringLiteral(" bouteille") + (std::llabs(diff) > 1 ? QStringLiteral("s") : QString());
+    const QDir dir(folder);
+    for (const QString &entry : dir.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return dir.filePath(name);
 }
 
 QString sortExpression(const QString &column)
@@ -116,4 +69,4 @@ QString sortExpression(const QString &column)
     return map.value(column, QStringLiteral("WINE.Id"));
 }
 
-} // namespace figures
+} // namespace sortfiles
