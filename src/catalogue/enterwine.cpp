@@ -5,8 +5,7 @@
 #include "treemisc.h"
 #include "valuelists.h"
 #include "cellar/wines.h"
-#include "mainwindow/historiclist.h"
-#include "mainwindow/listcolumns.h"
+#include "shell/listcolumns.h"
 #include "cellar/mainlists.h"
 #include "cellar/movements.h"
 #include "platform/prompt.h"
@@ -97,8 +96,8 @@ TEnterWine::TEnterWine(TDataModule1 &data, Commands commands, const QString &cur
 
     m_bottleModel = new DatasetModel(WineBottleList, listcolumns::bottleLines(currency), this);
     m_bottleModel->markColor = QColor(0xE8, 0xF4, 0xFF);
-    m_enterModel = new ListModel(HistoricList, historicColumns(THistoricList::Kind::Enter, currency), this);
-    m_exitModel = new ListModel(HistoricList, historicColumns(THistoricList::Kind::Exit, currency), this);
+    m_enterModel = new ListModel(HistoricList, historicColumns(movements::Kind::Enter, currency), this);
+    m_exitModel = new ListModel(HistoricList, historicColumns(movements::Kind::Exit, currency), this);
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));

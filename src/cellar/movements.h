@@ -10,6 +10,9 @@ class TDataModule1;
 // without windows.
 namespace movements {
 
+// A movement's ActionType: bottles in or out of the cellar.
+enum class Kind { Enter = 1, Exit = 2 };
+
 // The wine's bottle lines with their marks, oldest vintage first.
 QStringList bottleExitList(qint64 wine);
 // Movements with their wine; the WHERE line matches no dossier until set.

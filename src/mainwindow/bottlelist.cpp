@@ -2,7 +2,7 @@
 
 #include "platform/dataset.h"
 #include "texts/languagehook.h"
-#include "mainwindow/listcolumns.h"
+#include "shell/listcolumns.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -10,7 +10,7 @@
 #include "shell/pickdialogs.h"
 #include "shell/strlist.h"
 #include "storage/datamodule.h"
-#include "mainwindow/listcolumns.h"
+#include "shell/listcolumns.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

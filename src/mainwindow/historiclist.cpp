@@ -2,39 +2,11 @@
 #include "cellar/movements.h"
 
 #include "platform/dataset.h"
-#include "mainwindow/listcolumns.h"
+#include "shell/listcolumns.h"
 
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
-
-std::vector<ListColumn> historicColumns(THistoricList::Kind kind, const QString &currency)
-{
-    const auto money = [&currency](const char *field) { return listcolumns::money(field, currency); };
-    const Qt::Alignment right = Qt::AlignRight;
-    const bool exits = kind == THistoricList::Kind::Exit;
-    std::vector<ListColumn> out{
-        listColumn("Historic_ActionDate", "Date", 10),
-        listColumn("Historic_Quantity", "Quantité", 5, right),
-        listColumn("Historic_Vintage", "Millésime", 4, right),
-    };
-    if (exits) {
-        out.push_back(listColumn("Historic_Event", "Evénement", 20));
-        out.push_back(listColumn("Historic_Appreciation", "Appréciation", 10));
-    }
-    out = concat({out, {listColumn("Historic_Format", "Format", 15)}, wineColumns(),
-                  {listColumn("Historic_PurchaseDate", "Date achat", 10),
-                   listColumn("Historic_PurchaseCompagny", "Fournisseur", 20),
-                   listColumn("Historic_PurchasePrice", "Valeur d'achat", 12, right, money("Historic_PurchasePrice")),
-                   listColumn("Historic_PurchaseValue", "Valeur estimée", 12, right, money("Historic_PurchaseValue"))}});
-    if (exits) {
-        out.push_back(listColumn("Historic_Guest", "Convives", 20));
-        out.push_back(listColumn("Historic_Dish", "Mets", 20));
-    } else {
-        out.push_back(listColumn("Historic_Remark", "Remarques", 20));
-    }
-    return out;
-}
 
 THistoricList::THistoricList(Dataset &historicList, Kind kind, const QString &currency, QWidget *parent)
     : ListWindow(historicList, kind == Kind::Exit ? QStringLiteral("HistoricExit") : QStringLiteral("HistoricEnter"),

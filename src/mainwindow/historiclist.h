@@ -1,6 +1,8 @@
 #pragma once
 #include "listwindow.h"
 
+#include "cellar/movements.h"
+
 #include <optional>
 
 class Connection;
@@ -10,7 +12,7 @@ class THistoricList : public ListWindow
 {
     Q_OBJECT
 public:
-    enum class Kind { Enter = 1, Exit = 2 };
+    using Kind = movements::Kind;
 
     THistoricList(Dataset &historicList, Kind kind, const QString &currency, QWidget *parent = nullptr);
 
@@ -28,9 +30,6 @@ private:
     qint64 m_dossier = -1;
     int m_year = 0;
 };
-
-// The columns of a history of the kind, as its list and the wine editor show them.
-std::vector<ListColumn> historicColumns(THistoricList::Kind kind, const QString &currency);
 
 namespace movements {
 struct Chosen {

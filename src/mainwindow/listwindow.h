@@ -1,46 +1,12 @@
 #pragma once
-#include "shell/datasetmodel.h"
+#include "shell/listcolumns.h"
 
 #include <QDialog>
-#include <vector>
 
 class QLabel;
 class QPushButton;
 class QTableView;
 class QToolButton;
-
-// One shown column of a list window: name is the dataset field or the
-// computed column's name, and the key of the sort map.
-struct ListColumn {
-    DatasetModel::Column column;
-    Qt::Alignment align = Qt::AlignLeft;
-};
-
-using ListCompute = std::function<QVariant(const Dataset &, int row)>;
-// name and label in UTF-8; width in characters.
-ListColumn listColumn(const char *name, const char *label, int width, Qt::Alignment align = Qt::AlignLeft,
-                      ListCompute compute = {});
-
-// The nine columns that name a wine in every list, from "Nom" to "Producteur".
-std::vector<ListColumn> wineColumns();
-// The parts one after the other.
-std::vector<ListColumn> concat(std::initializer_list<std::vector<ListColumn>> parts);
-
-// The dataset's rows with an alignment chosen per column: amounts and
-// counts read better right-aligned even when shown as text.
-class ListModel : public DatasetModel
-{
-    Q_OBJECT
-public:
-    ListModel(Dataset &query, const std::vector<ListColumn> &columns, QObject *parent = nullptr);
-
-    QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    int columnOf(const QString &name) const; // -1 when not shown
-
-private:
-    std::vector<Qt::Alignment> m_align;
-};
 
 // What the print button will hand to the report engine.
 struct ListReport {

@@ -4,7 +4,7 @@
 #include "catalogue/entercolor.h"
 #include "cellar/money.h"
 #include "cellar/stock.h"
-#include "mainwindow/listcolumns.h"
+#include "shell/listcolumns.h"
 #include "mainwindow/dossiercommands.h"
 #include "mainwindow/help.h"
 #include "mainwindow/enterexitcellar.h"

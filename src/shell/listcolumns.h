@@ -1,8 +1,50 @@
 #pragma once
 #include "cellar/money.h"
+#include "cellar/movements.h"
 #include "cellar/years.h"
 #include "platform/dataset.h"
 #include "shell/datasetmodel.h"
+
+#include <vector>
+
+// The grid columns several windows share: the lists, the main window's grid
+// layout, the wine editor and the exit window.
+
+// One shown column of a list window: name is the dataset field or the
+// computed column's name, and the key of the sort map.
+struct ListColumn {
+    DatasetModel::Column column;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+using ListCompute = std::function<QVariant(const Dataset &, int row)>;
+// name and label in UTF-8; width in characters.
+ListColumn listColumn(const char *name, const char *label, int width, Qt::Alignment align = Qt::AlignLeft,
+                      ListCompute compute = {});
+
+// The nine columns that name a wine in every list, from "Nom" to "Producteur".
+std::vector<ListColumn> wineColumns();
+// The parts one after the other.
+std::vector<ListColumn> concat(std::initializer_list<std::vector<ListColumn>> parts);
+
+// The columns of a history of the kind, as its list and the wine editor show them.
+std::vector<ListColumn> historicColumns(movements::Kind kind, const QString &currency);
+
+// The dataset's rows with an alignment chosen per column: amounts and
+// counts read better right-aligned even when shown as text.
+class ListModel : public DatasetModel
+{
+    Q_OBJECT
+public:
+    ListModel(Dataset &query, const std::vector<ListColumn> &columns, QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    int columnOf(const QString &name) const; // -1 when not shown
+
+private:
+    std::vector<Qt::Alignment> m_align;
+};
 
 // Computed columns shared by the lists that show bottle lines and movements.
 namespace listcolumns {
