@@ -1,10 +1,10 @@
 #include "maintenancewindows.h"
 
+#include "shell/mainview.h"
 #include "storage/appfolders.h"
 #include "shell/progresswindows.h"
 #include "backup.h"
 #include "compact.h"
-#include "mainwindow/mainform.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/busycursor.h"
@@ -103,13 +103,13 @@ const QString kFilter = QStringLiteral("Sauvegarde base de donnée (*.bkp)");
 class MainWindowPause
 {
 public:
-    explicit MainWindowPause(TMainForm &main, bool keepPosition = true)
+    explicit MainWindowPause(MainView &main, bool keepPosition = true)
         : m_main(main)
         , m_wine(keepPosition ? main.currentWine() : -1)
         , m_bottle(keepPosition ? main.currentBottle() : -1)
     {
         QApplication::processEvents();
-        m_main.setEnabled(false);
+        m_main.widget()->setEnabled(false);
     }
     ~MainWindowPause()
     {
@@ -124,11 +124,11 @@ public:
             // The operation has already said what failed; this adds why the lists are empty.
             prompt::error(e.message());
         }
-        m_main.setEnabled(true);
+        m_main.widget()->setEnabled(true);
     }
 
 private:
-    TMainForm &m_main;
+    MainView &m_main;
     qint64 m_wine, m_bottle;
 };
 
@@ -141,7 +141,7 @@ QString withExtension(QString file)
 
 } // namespace
 
-void backupCommand(TMainForm &main, TDataModule1 &data, const app::Folders &folders)
+void backupCommand(MainView &main, TDataModule1 &data, const app::Folders &folders)
 {
     const QString folder = backupFolder(data, folders.userData);
     QDir().mkpath(folder);
@@ -150,7 +150,7 @@ void backupCommand(TMainForm &main, TDataModule1 &data, const app::Folders &fold
         return;
     bool done = false;
     {
-        TWait wait(&main);
+        TWait wait(main.widget());
         wait.open();
         MainWindowPause pause(main);
         done = backupTo(data, withExtension(chosen), QStringLiteral("Sauvegarde de la base de données"), wait);
@@ -160,7 +160,7 @@ void backupCommand(TMainForm &main, TDataModule1 &data, const app::Folders &fold
         prompt::information(QStringLiteral("Sauvegarde effectuée."));
 }
 
-void restoreCommand(TMainForm &main, TDataModule1 &data, const app::Folders &folders)
+void restoreCommand(MainView &main, TDataModule1 &data, const app::Folders &folders)
 {
     const QString folder = backupFolder(data, folders.userData);
     const QString chosen =
@@ -169,7 +169,7 @@ void restoreCommand(TMainForm &main, TDataModule1 &data, const app::Folders &fol
         return;
     bool done = false;
     {
-        TWait wait(&main);
+        TWait wait(main.widget());
         wait.open();
         if (main.currentDossier() >= 0)
             main.CloseDossier();
@@ -181,13 +181,13 @@ void restoreCommand(TMainForm &main, TDataModule1 &data, const app::Folders &fol
         prompt::information(QStringLiteral("Sauvegarde restaurée."));
 }
 
-void historyCommand(TMainForm &main, TDataModule1 &data)
+void historyCommand(MainView &main, TDataModule1 &data)
 {
-    TBackupList list(data, &main);
+    TBackupList list(data, main.widget());
     list.exec();
 }
 
-void compactCommand(TMainForm &main, TDataModule1 &data)
+void compactCommand(MainView &main, TDataModule1 &data)
 {
     if (!prompt::question(QStringLiteral("Confirmez-vous le compactage de la base de données ?")))
         return;
@@ -201,7 +201,7 @@ void compactCommand(TMainForm &main, TDataModule1 &data)
             prompt::error(e.message());
             return;
         }
-        TWait wait(&main);
+        TWait wait(main.widget());
         wait.setTask(QStringLiteral("Compactage de la base"));
         wait.setMessage(QStringLiteral("Quelques instants, SVP ..."));
         wait.open();

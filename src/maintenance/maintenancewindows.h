@@ -5,7 +5,7 @@ class DatasetModel;
 class QPushButton;
 class QTableView;
 class TDataModule1;
-class TMainForm;
+class MainView;
 namespace app {
 struct Folders;
 }
@@ -33,9 +33,9 @@ private:
 // The "Base de données" commands of the main window.
 namespace maintenance {
 
-void backupCommand(TMainForm &main, TDataModule1 &data, const app::Folders &folders);
-void restoreCommand(TMainForm &main, TDataModule1 &data, const app::Folders &folders);
-void historyCommand(TMainForm &main, TDataModule1 &data);
-void compactCommand(TMainForm &main, TDataModule1 &data);
+void backupCommand(MainView &main, TDataModule1 &data, const app::Folders &folders);
+void restoreCommand(MainView &main, TDataModule1 &data, const app::Folders &folders);
+void historyCommand(MainView &main, TDataModule1 &data);
+void compactCommand(MainView &main, TDataModule1 &data);
 
 } // namespace maintenance

@@ -3,7 +3,7 @@
 #include "shell/progresswindows.h"
 #include "maintenance/backup.h"
 #include "mainwindow/dossierwindows.h"
-#include "mainwindow/mainform.h"
+#include "shell/mainview.h"
 #include "platform/prompt.h"
 #include "platform/busycursor.h"
 #include "storage/datamodule.h"
@@ -13,9 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-DossierCommands::DossierCommands(TMainForm &form, TDataModule1 &data, const app::Folders &folders)
-    : QObject(&form)
-    , m_form(form)
+DossierCommands::DossierCommands(MainView &main, TDataModule1 &data, const app::Folders &folders)
+    : QObject(main.widget())
+    , m_main(main)
     , m_data(data)
     , m_folders(folders)
 {
@@ -32,7 +32,7 @@ void DossierCommands::open()
     dossiers::Entry chosen;
     QString stored;
     try {
-        TFileList list(dossiers::list(m_data), &m_form);
+        TFileList list(dossiers::list(m_data), m_main.widget());
         if (list.exec() != QDialog::Accepted)
             return;
         chosen = list.chosen();
@@ -40,7 +40,7 @@ void DossierCommands::open()
             return;
         stored = dossiers::storedPassword(m_data, chosen.id);
         if (!stored.isEmpty()) {
-            TEnterPassWord ask(&m_form);
+            TEnterPassWord ask(m_main.widget());
             if (ask.exec() != QDialog::Accepted)
                 return;
             if (!dossiers::checkPassword(stored, ask.password())) {
@@ -59,7 +59,7 @@ void DossierCommands::open()
         prompt::error(e.message());
         return;
     }
-    m_form.OpenDossier(chosen.id, chosen.name);
+    m_main.OpenDossier(chosen.id, chosen.name);
 }
 
 void DossierCommands::create()
@@ -71,7 +71,7 @@ void DossierCommands::create()
         ds.close();
         ds.open();
         ds.append();
-        TEnterFile editor(ds, &m_form);
+        TEnterFile editor(ds, m_main.widget());
         if (editor.exec() == QDialog::Accepted) {
             id = ds.integer(QStringLiteral("ID"), -1);
             name = ds.text(QStringLiteral("LoginName"));
@@ -82,8 +82,8 @@ void DossierCommands::create()
         prompt::error(e.message());
     }
     if (id >= 0)
-        m_form.OpenDossier(id, name);
-    m_form.UpdateCommands();
+        m_main.OpenDossier(id, name);
+    m_main.UpdateCommands();
 }
 
 void DossierCommands::edit()
@@ -92,9 +92,9 @@ void DossierCommands::edit()
     try {
         ds.close();
         ds.open();
-        if (ds.locate(QStringLiteral("ID"), m_form.currentDossier())) {
+        if (ds.locate(QStringLiteral("ID"), m_main.currentDossier())) {
             ds.edit();
-            TEnterFile editor(ds, &m_form);
+            TEnterFile editor(ds, m_main.widget());
             editor.exec();
         }
         ds.close();
@@ -102,12 +102,12 @@ void DossierCommands::edit()
         ds.close();
         prompt::error(e.message());
     }
-    m_form.UpdateCommands();
+    m_main.UpdateCommands();
 }
 
 void DossierCommands::remove()
 {
-    const qint64 id = m_form.currentDossier();
+    const qint64 id = m_main.currentDossier();
     if (id < 0 || !prompt::question(QStringLiteral("Confirmez-vous la suppression de ce dossier ?")))
         return;
 
@@ -115,13 +115,13 @@ void DossierCommands::remove()
     QDir().mkpath(QFileInfo(archive).absolutePath());
     bool saved = false;
     {
-        TWait wait(&m_form);
+        TWait wait(m_main.widget());
         wait.setTask(QStringLiteral("Sauvegarde automatique"));
         wait.setMessage(QStringLiteral("Quelques instants, SVP ..."));
         wait.open();
-        m_form.setEnabled(false);
+        m_main.widget()->setEnabled(false);
         saved = maintenance::backupTo(m_data, archive, QStringLiteral("Sauvagarde automatique (suppression d'un dossier)"), wait);
-        m_form.setEnabled(true);
+        m_main.widget()->setEnabled(true);
         wait.finish();
     }
     // Without a copy to come back to, the dossier stays.
@@ -131,13 +131,13 @@ void DossierCommands::remove()
     }
 
     BusyCursor busy;
-    TWait wait(&m_form);
+    TWait wait(m_main.widget());
     wait.setTask(QStringLiteral("Suppression du dossier"));
     wait.setMessage(QStringLiteral("Quelques instants, SVP ..."));
     wait.setMaximum(1);
     wait.setPosition(0);
     wait.open();
-    m_form.setEnabled(false);
+    m_main.widget()->setEnabled(false);
     bool deleted = false;
     try {
         m_data.deleteDossier(id, wait);
@@ -147,7 +147,7 @@ void DossierCommands::remove()
     }
     m_data.MainFile.close();
     if (deleted)
-        m_form.CloseDossier();
-    m_form.setEnabled(true);
+        m_main.CloseDossier();
+    m_main.widget()->setEnabled(true);
     wait.finish();
 }

@@ -5,14 +5,14 @@
 
 class QDateTime;
 class TDataModule1;
-class TMainForm;
+class MainView;
 
 // The File-menu commands that open, create, edit and delete dossiers.
 class DossierCommands : public QObject
 {
     Q_OBJECT
 public:
-    DossierCommands(TMainForm &form, TDataModule1 &data, const app::Folders &folders);
+    DossierCommands(MainView &main, TDataModule1 &data, const app::Folders &folders);
 
     void open();
     void create();
@@ -23,7 +23,7 @@ public:
     static QString deletionBackupName(const app::Folders &folders, const QDateTime &when);
 
 private:
-    TMainForm &m_form;
+    MainView &m_main;
     TDataModule1 &m_data;
     app::Folders m_folders;
 };

@@ -3,6 +3,7 @@
 #include "storage/appsettings.h"
 #include "platform/dataset.h"
 #include "shell/cardmodels.h"
+#include "shell/mainview.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,7 +23,7 @@ class TDataModule1;
 
 // The program's hub: the open dossier's wines as cards (or a grid) above
 // the bottle lines of the selected wine, with every command of the program.
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public MainView
 {
     Q_OBJECT
 public:
@@ -30,23 +31,24 @@ public:
     ~TMainForm() override;
 
     // State other windows read
-    qint64 currentDossier() const { return m_dossier; }
-    qint64 currentWine() const;
-    qint64 currentBottle() const;
+    QWidget *widget() override { return this; }
+    qint64 currentDossier() const override { return m_dossier; }
+    qint64 currentWine() const override;
+    qint64 currentBottle() const override;
     QString wineWhereLine() const;
-    QString currency() const { return m_currency; }
+    QString currency() const override { return m_currency; }
     bool cardLayout() const { return !m_settings.oldDesign; }
 
     // Operations other windows call
-    void RefreshWineList(qint64 wine, bool reloadThumbnails, bool refreshBottles, bool rebuild);
-    void RefreshBottleList(qint64 bottle);
-    void UpdateCommands();
-    void OpenDossier(qint64 id, const QString &name);
-    void CloseDossier();
+    void RefreshWineList(qint64 wine, bool reloadThumbnails, bool refreshBottles, bool rebuild) override;
+    void RefreshBottleList(qint64 bottle) override;
+    void UpdateCommands() override;
+    void OpenDossier(qint64 id, const QString &name) override;
+    void CloseDossier() override;
     void ShowWineSummary();
     void ShowBottleSummary();
     bool HasWineAlarm(qint64 dossier);
-    void SelectWineAndBottle(qint64 wine, qint64 bottle);
+    void SelectWineAndBottle(qint64 wine, qint64 bottle) override;
     // The wine editor on wine (or a new wine); its result, 1 for OK.
     int EditWine(qint64 wine, bool isNew);
     // The bottle editor on line bottle (or a new line); its result, 1 for OK.
