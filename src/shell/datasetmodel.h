@@ -2,6 +2,7 @@
 #include "platform/dataset.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <functional>
 
 // A read-only table over the rows of a dataset, showing chosen columns with
