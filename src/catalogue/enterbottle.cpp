@@ -20,9 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TEnterBottle::TEnterBottle(TDataModule1 &data, QWidget *parent)
+TEnterBottle::TEnterBottle(TDataModule1 &dataModule, QWidget *parent)
     : QDialog(parent)
-    , m_data(data)
+    , m_data(dataModule)
 {
     setObjectName(QStringLiteral("TEnterBottle"));
     setWindowTitle(QStringLiteral("  Saisie de bouteille(s)"));

@@ -19,7 +19,7 @@ class TEnterBottle : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TEnterBottle(TDataModule1 &data, QWidget *parent = nullptr);
+    explicit TEnterBottle(TDataModule1 &dataModule, QWidget *parent = nullptr);
 
     void setNewRow(bool on) { m_newRow = on; }
     void setCurrency(const QString &symbol) { m_currency = symbol; }

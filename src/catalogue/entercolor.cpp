@@ -57,9 +57,9 @@ QIcon glassIcon(const QColor &background, int intensity)
 
 } // namespace
 
-TEnterColor::TEnterColor(TDataModule1 &data, QWidget *parent)
+TEnterColor::TEnterColor(TDataModule1 &dataModule, QWidget *parent)
     : QDialog(parent)
-    , m_data(data)
+    , m_data(dataModule)
 {
     setObjectName(QStringLiteral("TEnterColor"));
     setWindowTitle(QStringLiteral("  Gestion des couleurs"));

@@ -18,7 +18,7 @@ class TEnterColor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TEnterColor(TDataModule1 &data, QWidget *parent = nullptr);
+    explicit TEnterColor(TDataModule1 &dataModule, QWidget *parent = nullptr);
 
     static constexpr int kClosed = 2;
 

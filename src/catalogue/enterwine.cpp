@@ -83,13 +83,13 @@ void guarded(F &&command)
 
 } // namespace
 
-TEnterWine::TEnterWine(TDataModule1 &data, Commands commands, const QString &currency, QWidget *parent)
+TEnterWine::TEnterWine(TDataModule1 &dataModule, Commands commands, const QString &currency, QWidget *parent)
     : QDialog(parent)
-    , WineBottleList(data.ADOConnection1, QStringLiteral("WineBottleList"), mainlists::bottleMainList())
-    , HistoricList(data.ADOConnection1, QStringLiteral("HistoricList"), movements::historicList())
-    , m_data(data)
+    , WineBottleList(dataModule.ADOConnection1, QStringLiteral("WineBottleList"), mainlists::bottleMainList())
+    , HistoricList(dataModule.ADOConnection1, QStringLiteral("HistoricList"), movements::historicList())
+    , m_data(dataModule)
     , m_commands(std::move(commands))
-    , m_fields(new FieldBinding(data.Wine, this))
+    , m_fields(new FieldBinding(dataModule.Wine, this))
 {
     setObjectName(QStringLiteral("TEnterWine"));
     setWindowTitle(QStringLiteral("  Saisie d'un alcool"));

@@ -36,7 +36,7 @@ public:
         std::function<void()> producers;             // the producer list, when there is one
     };
 
-    TEnterWine(TDataModule1 &data, Commands commands, const QString &currency, QWidget *parent = nullptr);
+    TEnterWine(TDataModule1 &dataModule, Commands commands, const QString &currency, QWidget *parent = nullptr);
     ~TEnterWine() override;
 
     void setNewRow(bool on) { m_newRow = on; }

@@ -128,7 +128,7 @@ void TMiscTreeView::dropEvent(QDropEvent *event)
 
 // --- TTreeMisc -------------------------------------------------------------
 
-TTreeMisc::TTreeMisc(TDataModule1 &data, QWidget *parent)
+TTreeMisc::TTreeMisc(TDataModule1 &dataModule, QWidget *parent)
     : QDialog(parent)
     , Tree_Misc(new TMiscTreeView(this))
     , Btn_Add(dialogButton(this, "Btn_Add", QStringLiteral(" &Ajouter")))
@@ -136,7 +136,7 @@ TTreeMisc::TTreeMisc(TDataModule1 &data, QWidget *parent)
     , Btn_Delete(dialogButton(this, "Btn_Delete", QStringLiteral(" &Supprimer")))
     , Btn_Close(dialogButton(this, "Btn_Close", QStringLiteral(" &Fermer")))
     , Popup_Tree(new QMenu(this))
-    , m_data(data)
+    , m_data(dataModule)
 {
     setObjectName(QStringLiteral("TTreeMisc"));
     setWindowTitle(QStringLiteral("Organisation des caractèristiques"));

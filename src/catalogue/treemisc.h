@@ -49,7 +49,7 @@ class TTreeMisc : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TTreeMisc(TDataModule1 &data, QWidget *parent = nullptr);
+    explicit TTreeMisc(TDataModule1 &dataModule, QWidget *parent = nullptr);
 
     void done(int result) override;
     // Places value in front of target (a value of the same branch).

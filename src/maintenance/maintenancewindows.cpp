@@ -20,12 +20,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TBackupList::TBackupList(TDataModule1 &data, QWidget *parent)
+TBackupList::TBackupList(TDataModule1 &dataModule, QWidget *parent)
     : QDialog(parent)
     , Grid_Backup(new QTableView(this))
     , Btn_Close(new QPushButton(QStringLiteral(" &Fermer"), this))
     , Btn_Purge(new QPushButton(QStringLiteral("Purger l'historique"), this))
-    , m_data(data)
+    , m_data(dataModule)
 {
     setObjectName(QStringLiteral("TBackupList"));
     setWindowTitle(QStringLiteral("  Historique des sauvegardes"));
@@ -35,9 +35,9 @@ TBackupList::TBackupList(TDataModule1 &data, QWidget *parent)
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
     Btn_Purge->setObjectName(QStringLiteral("Btn_Purge"));
 
-    data.Backup.close();
-    data.Backup.open();
-    m_model = new DatasetModel(data.Backup,
+    dataModule.Backup.close();
+    dataModule.Backup.open();
+    m_model = new DatasetModel(dataModule.Backup,
                                {{QStringLiteral("DateSav"), QStringLiteral("Date"), 10},
                                 {QStringLiteral("TimeSav"), QStringLiteral("Heure"), 6},
                                 {QStringLiteral("Description"), QStringLiteral("Description"), 40},
@@ -61,7 +61,7 @@ TBackupList::TBackupList(TDataModule1 &data, QWidget *parent)
 
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Purge, &QPushButton::clicked, this, &TBackupList::Btn_PurgeClick);
-    connect(&data.Backup, &Dataset::currentRowChanged, this, &TBackupList::updatePurge);
+    connect(&dataModule.Backup, &Dataset::currentRowChanged, this, &TBackupList::updatePurge);
     updatePurge();
 }
 

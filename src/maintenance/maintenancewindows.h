@@ -15,7 +15,7 @@ class TBackupList : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TBackupList(TDataModule1 &data, QWidget *parent = nullptr);
+    explicit TBackupList(TDataModule1 &dataModule, QWidget *parent = nullptr);
     ~TBackupList() override;
 
     QTableView *Grid_Backup;

@@ -84,10 +84,10 @@ QList<DatasetModel::Column> exitColumns(const QString &currency)
 
 } // namespace
 
-TEnterExitCellar::TEnterExitCellar(TDataModule1 &data, qint64 wine, const QString &currency, QWidget *parent)
+TEnterExitCellar::TEnterExitCellar(TDataModule1 &dataModule, qint64 wine, const QString &currency, QWidget *parent)
     : QDialog(parent)
-    , BottleExitList(data.ADOConnection1, QStringLiteral("BottleExitList"), movements::bottleExitList(wine))
-    , m_data(data)
+    , BottleExitList(dataModule.ADOConnection1, QStringLiteral("BottleExitList"), movements::bottleExitList(wine))
+    , m_data(dataModule)
     , m_wine(wine)
 {
     setObjectName(QStringLiteral("TEnterExitCellar"));

@@ -19,7 +19,7 @@ class TEnterExitCellar : public QDialog
 {
     Q_OBJECT
 public:
-    TEnterExitCellar(TDataModule1 &data, qint64 wine, const QString &currency, QWidget *parent = nullptr);
+    TEnterExitCellar(TDataModule1 &dataModule, qint64 wine, const QString &currency, QWidget *parent = nullptr);
 
     int total() const { return m_total; }
 

@@ -84,11 +84,11 @@ QVariant integerOrEmpty(const QVariant &v)
 
 } // namespace
 
-TMainForm::TMainForm(TDataModule1 &data, AppSettings &settings, const app::Folders &folders, QWidget *parent)
+TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app::Folders &folders, QWidget *parent)
     : QMainWindow(parent)
-    , WineMainList(data.ADOConnection1, QStringLiteral("WineMainList"), mainlists::wineMainList(), this)
-    , BottleMainList(data.ADOConnection1, QStringLiteral("BottleMainList"), mainlists::bottleMainList(), this)
-    , m_data(data)
+    , WineMainList(dataModule.ADOConnection1, QStringLiteral("WineMainList"), mainlists::wineMainList(), this)
+    , BottleMainList(dataModule.ADOConnection1, QStringLiteral("BottleMainList"), mainlists::bottleMainList(), this)
+    , m_data(dataModule)
     , m_settings(settings)
     , m_folders(folders)
 {

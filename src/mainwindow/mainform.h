@@ -27,7 +27,7 @@ class TMainForm : public QMainWindow, public MainView
 {
     Q_OBJECT
 public:
-    TMainForm(TDataModule1 &data, AppSettings &settings, const app::Folders &folders, QWidget *parent = nullptr);
+    TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app::Folders &folders, QWidget *parent = nullptr);
     ~TMainForm() override;
 
     // State other windows read

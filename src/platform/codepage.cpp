@@ -21,7 +21,7 @@ QString fromWindows1252(const QByteArray &bytes)
         if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80])
             out += QChar(kHigh[b - 0x80]);
         else
-            out += QChar(b);
+            out += QChar(char16_t(b)); // the rest of the code page is Latin-1
     }
     return out;
 }

@@ -109,7 +109,7 @@ bool copyMissingFile(const QString &name, const Folders &folders)
     const QString target = folders.userData + name;
     if (QFile::exists(target))
         return false;
-    for (const QString &from : {folders.program, folders.templateFolder(), folders.program + QStringLiteral("Maj/")}) {
+    for (const QString &from : {folders.program, folders.templateFolder(), QString(folders.program + QStringLiteral("Maj/"))}) {
         if (QFile::exists(from + name)) {
             const bool ok = QFile::copy(from + name, target);
             if (ok)
