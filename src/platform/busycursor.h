@@ -1,4 +1,5 @@
 #pragma once
+#include <QCursor>
 #include <QGuiApplication>
 
 // The busy cursor for as long as the object lives. Without a graphical

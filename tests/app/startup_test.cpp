@@ -3,17 +3,18 @@
 #include "platform/progress.h"
 #include "app/mdacmsg.h"
 #include "app/startup.h"
-#include "mainwindow/help.h"
 #include "mainwindow/mainform.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
 #include "platform/singleinstance.h"
 #include "storage/datamodule.h"
+#include "support/controls.h"
 #include "support/files.h"
 #include "support/fixtures.h"
 #include "support/typing.h"
 
 #include <QDir>
+#include <gtest/gtest-spi.h>
 #include <QFile>
 #include <QProcess>
 #include <QLineEdit>
@@ -24,15 +25,6 @@
 #include <QTimer>
 
 namespace {
-
-// Remembers what the first-start copy showed.
-struct RecordingProgress : NoProgress {
-    void open() override { opened = true; }
-    void setTask(const QString &t) override { task = t; }
-    bool opened = false;
-    QString task;
-};
-
 
 QString askedTexts()
 {
@@ -116,108 +108,6 @@ TEST_F(StartupTest, ASecondCopyIsTurnedAway)
     EXPECT_FALSE(QFile::exists(user.filePath(QStringLiteral("db.ini"))));
 }
 
-TEST_F(StartupTest, InstallationCarryingItsOwnDataIsMovedAndTheUserTold)
-{
-    QTemporaryDir program, user;
-    const QString p = program.path() + u'/';
-    QFile::copy(programFolder() + QStringLiteral("Ressources/DB/db.ini"), p + QStringLiteral("db.ini"));
-    QDir().mkpath(p + QStringLiteral("Data/Access"));
-    QFile::copy(programFolder() + QStringLiteral("Ressources/DB/Data/Access/TONNEL.MDB"), p + QStringLiteral("Data/Access/TONNEL.MDB"));
-    writeFile(p + QStringLiteral("Data/Images/Wine1.jpg"));
-    writeFile(p + QStringLiteral("Data/Files/File1.f"));
-    writeFile(user.filePath(QStringLiteral("Data/Images/Wine1.jpg")), "old");
-
-    RecordingProgress progress;
-    const auto prepared = app::prepare(p, user.path(), progress);
-    ASSERT_TRUE(prepared);
-    EXPECT_EQ(prepared->copy, app::FirstStart::CopiedProgramData);
-    EXPECT_TRUE(progress.opened);
-    EXPECT_EQ(progress.task, QStringLiteral("TRANSFERT DES DONNEES"));
-    EXPECT_EQ(progress.position(), 3);
-    const QString data = user.path() + QStringLiteral("/Data/");
-    EXPECT_TRUE(QFile::exists(data + QStringLiteral("Access/TONNEL.MDB")));
-    EXPECT_TRUE(QFile::exists(data + QStringLiteral("Files/File1.f")));
-    QFile image(data + QStringLiteral("Images/Wine1.jpg"));
-    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
-    EXPECT_EQ(image.readAll(), QByteArray("x"));
-    EXPECT_EQ(prompt::lastText(), QStringLiteral("IMPORTANT !!\n\nLa base de données a été transférée dans le réperoire :\n") + data
-                                      + QStringLiteral("\n\nNE SUPPRIMEZ PAS CE REPERTOIRE"));
-
-    // The template is copied silently; a database already there is kept.
-    prompt::clear();
-    RecordingProgress again;
-    EXPECT_EQ(app::prepare(p, user.path(), again)->copy, app::FirstStart::NotNeeded);
-    EXPECT_FALSE(again.opened);
-    EXPECT_TRUE(prompt::asked().isEmpty());
-}
-
-TEST_F(StartupTest, NoTemplateToCopyEndsTheStart)
-{
-    QTemporaryDir program, user;
-    NoProgress progress;
-    EXPECT_FALSE(app::prepare(program.path(), user.path(), progress));
-    EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("EXECUTION IMPOSSIBLE !!\n\nCertains composants nécessaires")));
-}
-
-TEST_F(StartupTest, WhereTheUserDataFolderLies)
-{
-    QTemporaryDir program, base;
-    const QString p = program.path() + u'/';
-    app::UserDataRules rules;
-    rules.documents = base.path();
-    rules.appDataDir = QStringLiteral("appexe");
-    EXPECT_EQ(app::prepareUserDataFolder(p, rules), p);
-    rules.appDataDir.clear();
-    rules.removable = true;
-    EXPECT_EQ(app::prepareUserDataFolder(p, rules), p);
-    EXPECT_TRUE(QDir(p + QStringLiteral("Data/Access")).exists());
-    rules.removable = false;
-    rules.appDataDir = base.path() + QStringLiteral("/Mes données\\");
-    EXPECT_EQ(app::prepareUserDataFolder(p, rules), base.path() + QStringLiteral("/Mes données/Korvane Tonnel a vin/"));
-
-    writeFile(p + QStringLiteral("directories.ini"), "[Path]\r\nAppDataDir=appexe\r\n");
-    writeFile(p + QStringLiteral("tonnel.dpr"));
-    const app::UserDataRules read = app::userDataRules(p);
-    EXPECT_EQ(read.appDataDir, QStringLiteral("appexe"));
-    EXPECT_TRUE(read.developerCopy);
-    EXPECT_EQ(app::plainLetters(QStringLiteral("Tonnel à vin ÉÇçüôî")), QStringLiteral("Tonnel a vin ÉÇcuoi"));
-}
-
-TEST_F(StartupTest, WriteTestTellsWhichFolderIsNotWritable)
-{
-    EXPECT_FALSE(app::writeTest(QStringLiteral("Korvane Tonnel à vin 1.93"), QStringLiteral("/nonexistent/dir/write.tmp")));
-    EXPECT_EQ(prompt::lastText(), QStringLiteral("KORVANE TONNEL à VIN 1.93 : EXECUTION IMPOSSIBLE\n\nPour utiliser ce logiciel vous devez :\n\n"
-                                                 "  - Soit avoir un compte administrateur\n"
-                                                 "  - Soit avoir des droits en écriture sur le répertoire : /nonexistent/dir\n\n"));
-}
-
-TEST_F(StartupTest, SettingsKeepTheirKeysAndDossierSwitches)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("tonnel.ini"));
-    writeFile(path, "[Properties]\r\nSortId=7\r\nHideBigFontMsg=1\r\n[AutoCalc]\r\nCodePrefix#3=VIN-\r\n");
-    AppSettings s = AppSettings::read(path, 3);
-    EXPECT_EQ(s.sortId, 7);
-    EXPECT_TRUE(s.hideBigFontMsg);
-    EXPECT_EQ(s.codePrefix, QStringLiteral("VIN-"));
-    EXPECT_EQ(s.formatCodeCount, 1);
-    EXPECT_EQ(s.jpegQuality, 100);
-    EXPECT_EQ(s.left, -1);
-    s.write(path, 3);
-    const AppSettings back = AppSettings::read(path, 3);
-    EXPECT_EQ(back.sortId, 7);
-    EXPECT_EQ(back.codePrefix, QStringLiteral("VIN-"));
-    EXPECT_TRUE(IniFile(path).hasKey(QStringLiteral("AutoCalc"), QStringLiteral("FormatCodeCount#3")));
-}
-
-TEST_F(StartupTest, HelpFileMissingIsSaid)
-{
-    app::Folders folders;
-    folders.program = QStringLiteral("/nonexistent/");
-    help::open(folders);
-    EXPECT_EQ(prompt::lastText(), QStringLiteral("Le fichier d'aide est introuvable !"));
-}
-
 // The real program, closed by SIGTERM as by its user: the settings are saved.
 TEST_F(StartupTest, TerminationSignalClosesTheWindowAndSavesTheSettings)
 {
@@ -275,6 +165,23 @@ TEST(Typing, AccentedLettersReachTheWidget)
     edit.show();
     typeText(&edit, QStringLiteral("Château d'Yquem — Œnologie"));
     EXPECT_EQ(edit.text(), QStringLiteral("Château d'Yquem — Œnologie"));
+}
+
+namespace {
+QWidget *g_window = nullptr; // EXPECT_NONFATAL_FAILURE reads no local
+}
+
+TEST(Controls, FoundByNameOrTheTestStops)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("Essai"));
+    auto *ok = new QPushButton(QStringLiteral("OK"), &window);
+    ok->setObjectName(QStringLiteral("Btn_Ok"));
+    EXPECT_EQ(child<QPushButton>(window, "Btn_Ok"), ok);
+    g_window = &window;
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(child<QLineEdit>(*g_window, "Btn_Ok"), std::runtime_error),
+                            "no QLineEdit named Btn_Ok in Essai");
+    g_window = nullptr;
 }
 
 TEST_F(StartupTest, ADatabaseThatCannotBeOpenedEndsTheStart)

@@ -4,6 +4,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "shell/strlist.h"
+#include "storage/appsettings.h"
 #include "support/fixtures.h"
 #include "support/typing.h"
 

@@ -3,7 +3,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "shell/strlist.h"
-#include "support/fixtures.h"
+#include "support/mainwindowtest.h"
 #include "support/typing.h"
 
 #include <QApplication>

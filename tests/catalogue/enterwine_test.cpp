@@ -9,7 +9,7 @@
 #include "shell/pickdialogs.h"
 #include "shell/stars.h"
 #include "shell/strlist.h"
-#include "support/fixtures.h"
+#include "support/mainwindowtest.h"
 #include "support/typing.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "support/fixtures.h"
+#include "support/mainwindowtest.h"
 
 #include "platform/progress.h"
 #include "maintenance/backup.h"

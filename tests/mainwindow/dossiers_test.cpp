@@ -3,7 +3,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "storage/dossiers.h"
-#include "support/fixtures.h"
+#include "support/mainwindowtest.h"
 #include "support/typing.h"
 
 #include <QAction>
@@ -16,38 +16,6 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-
-// --- Password scheme ---------------------------------------------------------
-
-TEST(DossierPasswords, HashedAndLegacyValues)
-{
-    const QString hashed = dossiers::hashPassword(QStringLiteral("Château7"));
-    EXPECT_TRUE(dossiers::isHashed(hashed));
-    EXPECT_LE(hashed.size(), 128);
-    EXPECT_NE(hashed, dossiers::hashPassword(QStringLiteral("Château7"))); // salted
-
-    struct Case {
-        QString stored, typed;
-        bool accepted, upgrade;
-    };
-    const Case cases[] = {
-        {hashed, QStringLiteral("Château7"), true, false},
-        {hashed, QStringLiteral("château7"), false, false},
-        {hashed, QStringLiteral("Château"), false, false},
-        {hashed, QString(), false, false},
-        {QStringLiteral("Secret"), QStringLiteral("Secret"), true, true},
-        {QStringLiteral("Secret"), QStringLiteral("SECRET"), false, true},
-        {QStringLiteral("Secret"), QStringLiteral("Secret "), false, true},
-        {QString(), QStringLiteral("anything"), true, false},
-        // Looks like a hash but is not one: an old plain password.
-        {QStringLiteral("$pbkdf2-sha256$x"), QStringLiteral("$pbkdf2-sha256$x"), true, true},
-        {hashed.left(hashed.size() - 4) + QStringLiteral("AAA="), QStringLiteral("Château7"), false, false},
-    };
-    for (const Case &c : cases) {
-        EXPECT_EQ(dossiers::checkPassword(c.stored, c.typed), c.accepted) << c.stored.toStdString() << " / " << c.typed.toStdString();
-        EXPECT_EQ(dossiers::needsUpgrade(c.stored), c.upgrade) << c.stored.toStdString();
-    }
-}
 
 TEST(DossierCommandsNames, DeletionBackupFile)
 {

@@ -4,7 +4,7 @@
 #include "cellar/sortfiles.h"
 #include "platform/prompt.h"
 #include "support/files.h"
-#include "support/fixtures.h"
+#include "support/mainwindowtest.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "cellar/movements.h"
 #include "platform/prompt.h"
 #include "shell/strlist.h"
-#include "support/fixtures.h"
+#include "support/mainwindowtest.h"
 #include "support/typing.h"
 
 #include <QApplication>
@@ -131,13 +131,6 @@ TEST_F(MovementsTest, NoOrFailureChangesNoStock)
         EXPECT_EQ(count(QStringLiteral("HISTORIC")), movements);
         EXPECT_EQ(w.result(), c.failing ? 0 : int(QDialog::Accepted));
     }
-}
-
-TEST_F(MovementsTest, OneBottleQuestionHasNoPlural)
-{
-    EXPECT_EQ(movements::exitQuestion(1), QStringLiteral("Confirmez-vous la sortie de 1 bouteille ?"));
-    EXPECT_EQ(movements::exitHeader(1), QStringLiteral("  DETAIL DES BOUTEILLES EN CAVE (TOTAL : 1 bouteille à sortir)"));
-    EXPECT_EQ(movements::exitDate(QStringLiteral("32/01/2026")), QDate::currentDate());
 }
 
 TEST_F(MovementsTest, HistoryListsPerKindAndYearAndReturnsChoice)

@@ -1,0 +1,33 @@
+#include "storage/dossiers.h"
+
+#include <gtest/gtest.h>
+
+TEST(DossierPasswords, HashedAndLegacyValues)
+{
+    const QString hashed = dossiers::hashPassword(QStringLiteral("Château7"));
+    EXPECT_TRUE(dossiers::isHashed(hashed));
+    EXPECT_LE(hashed.size(), 128);
+    EXPECT_NE(hashed, dossiers::hashPassword(QStringLiteral("Château7"))); // salted
+
+    struct Case {
+        QString stored, typed;
+        bool accepted, upgrade;
+    };
+    const Case cases[] = {
+        {hashed, QStringLiteral("Château7"), true, false},
+        {hashed, QStringLiteral("château7"), false, false},
+        {hashed, QStringLiteral("Château"), false, false},
+        {hashed, QString(), false, false},
+        {QStringLiteral("Secret"), QStringLiteral("Secret"), true, true},
+        {QStringLiteral("Secret"), QStringLiteral("SECRET"), false, true},
+        {QStringLiteral("Secret"), QStringLiteral("Secret "), false, true},
+        {QString(), QStringLiteral("anything"), true, false},
+        // Looks like a hash but is not one: an old plain password.
+        {QStringLiteral("$pbkdf2-sha256$x"), QStringLiteral("$pbkdf2-sha256$x"), true, true},
+        {hashed.left(hashed.size() - 4) + QStringLiteral("AAA="), QStringLiteral("Château7"), false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(dossiers::checkPassword(c.stored, c.typed), c.accepted) << c.stored.toStdString() << " / " << c.typed.toStdString();
+        EXPECT_EQ(dossiers::needsUpgrade(c.stored), c.upgrade) << c.stored.toStdString();
+    }
+}
