@@ -3,9 +3,9 @@
 // the lists, searches and reports can be measured on a cellar of any size.
 #include "generate.h"
 
-#include "storage/bootstrap.h"
-#include "platform/progress.h"
 #include "platform/connection.h"
+#include "platform/progress.h"
+#include "storage/bootstrap.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -53,12 +53,12 @@ public:
         const double u2 = unit();
         return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
     }
-    template<class T>
+    template <class T>
     const T &pick(const std::vector<T> &v)
     {
         return v[std::size_t(below(int(v.size())))];
     }
-    template<std::size_t N>
+    template <std::size_t N>
     const char *pick(const char *const (&v)[N])
     {
         return v[below(int(N))];
@@ -321,8 +321,8 @@ Kind kindOf(const std::string &category)
     static const char *const sparkling[] = {"Vin effervescent", "Champagne", "Crémant"};
     static const char *const sweet[] = {"Vin moelleux", "Vin liquoreux"};
     static const char *const fortified[] = {"Vin doux naturel", "Vin de liqueur", "Vin de voile", "Porto", "Xérès"};
-    static const char *const spirits[] = {"Whisky", "Cognac", "Armagnac", "Calvados", "Rhum",
-                                          "Eau-de-vie", "Gin", "Vodka", "Liqueur"};
+    static const char *const spirits[] = {"Whisky",     "Cognac", "Armagnac", "Calvados", "Rhum",
+                                          "Eau-de-vie", "Gin",    "Vodka",    "Liqueur"};
     const auto in = [&](const auto &list) {
         return std::any_of(std::begin(list), std::end(list), [&](const char *t) { return category == t; });
     };
@@ -344,9 +344,9 @@ Kind kindOf(const std::string &category)
 double categoryWeight(const std::string &category)
 {
     static const std::pair<const char *, double> weights[] = {
-        {"Vin tranquille", 140}, {"Champagne", 9}, {"Vin effervescent", 5}, {"Crémant", 5}, {"Vin moelleux", 5},
-        {"Vin liquoreux", 5},    {"Vin doux naturel", 3}, {"Porto", 2}, {"Cognac", 2}, {"Whisky", 2},
-        {"Armagnac", 1.5},       {"Rhum", 1.5}};
+        {"Vin tranquille", 140}, {"Champagne", 9},     {"Vin effervescent", 5}, {"Crémant", 5},
+        {"Vin moelleux", 5},     {"Vin liquoreux", 5}, {"Vin doux naturel", 3}, {"Porto", 2},
+        {"Cognac", 2},           {"Whisky", 2},        {"Armagnac", 1.5},       {"Rhum", 1.5}};
     for (const auto &[title, w] : weights)
         if (category == title)
             return w;
@@ -384,10 +384,11 @@ std::vector<std::pair<const char *, double>> colourWeights(Kind kind, const std:
 bool isWhiteGrape(const std::string &grape)
 {
     static const char *const white[] = {
-        "Chardonnay", "Sauvignon blanc", "Sémillon", "Muscadelle", "Chenin blanc", "Melon de Bourgogne", "Aligoté",
-        "Riesling", "Gewurztraminer", "Pinot gris", "Pinot blanc", "Sylvaner", "Muscat", "Viognier", "Marsanne",
-        "Roussanne", "Grenache blanc", "Vermentino (Rolle)", "Savagnin", "Jacquère", "Petit Manseng",
-        "Gros Manseng", "Mauzac", "Ugni blanc", "Colombard", "Grüner Veltliner", "Albariño"};
+        "Chardonnay", "Sauvignon blanc",  "Sémillon",       "Muscadelle",   "Chenin blanc",   "Melon de Bourgogne",
+        "Aligoté",    "Riesling",         "Gewurztraminer", "Pinot gris",   "Pinot blanc",    "Sylvaner",
+        "Muscat",     "Viognier",         "Marsanne",       "Roussanne",    "Grenache blanc", "Vermentino (Rolle)",
+        "Savagnin",   "Jacquère",         "Petit Manseng",  "Gros Manseng", "Mauzac",         "Ugni blanc",
+        "Colombard",  "Grüner Veltliner", "Albariño"};
     return std::any_of(std::begin(white), std::end(white), [&](const char *t) { return grape == t; });
 }
 
@@ -411,10 +412,10 @@ std::vector<const char *> origins(const std::string &category)
         {"Vin liquoreux", {"Sauternes", "Barsac", "Loupiac", "Tokaji", "Bonnezeaux", "Quarts de Chaume"}},
         {"Vin moelleux", {"Monbazillac", "Saussignac", "Jurançon", "Coteaux du Layon", "Pacherenc du Vic-Bilh"}},
         {"Vin doux naturel",
-         {"Banyuls", "Maury", "Rivesaltes", "Muscat de Rivesaltes", "Muscat de Frontignan",
-          "Muscat de Beaumes-de-Venise", "Muscat du Cap Corse", "Rasteau"}},
-        {"Vin de liqueur", {"Pineau des Charentes", "Floc de Gascogne", "Pommeau de Normandie", "Macvin du Jura",
-                            "Madère", "Marsala"}},
+         {"Banyuls", "Maury", "Rivesaltes", "Muscat de Rivesaltes", "Muscat de Frontignan", "Muscat de Beaumes-de-Venise",
+          "Muscat du Cap Corse", "Rasteau"}},
+        {"Vin de liqueur",
+         {"Pineau des Charentes", "Floc de Gascogne", "Pommeau de Normandie", "Macvin du Jura", "Madère", "Marsala"}},
         {"Vin de voile", {"Château-Chalon", "L'Étoile"}},
         {"Xérès", {"Jerez-Xérès-Sherry", "Manzanilla-Sanlúcar de Barrameda"}},
         {"Cidre", {"Pays d'Auge"}},
@@ -493,32 +494,32 @@ double formatWeight(Kind kind, const std::string &title, double litres)
 
 // ------------------------------------------------------------------ names
 
-const char *const kStarts[] = {"Bel", "Beau", "Mont", "Val", "Roc", "Pey", "Lar", "Cam", "Font", "Mira",
-                               "Sauve", "Tour", "Cler", "Mar", "Bour", "Cha", "Ver", "Bra", "Gal", "Lan",
-                               "Cour", "Ros", "Mal", "Ter", "Vil", "Bois", "Gra", "Pon", "Cas", "Mer"};
+const char *const kStarts[] = {"Bel",   "Beau", "Mont", "Val", "Roc",  "Pey",  "Lar", "Cam", "Font", "Mira",
+                               "Sauve", "Tour", "Cler", "Mar", "Bour", "Cha",  "Ver", "Bra", "Gal",  "Lan",
+                               "Cour",  "Ros",  "Mal",  "Ter", "Vil",  "Bois", "Gra", "Pon", "Cas",  "Mer"};
 const char *const kMiddles[] = {"", "", "", "a", "e", "i", "o", "ou", "an", "er", "il", "es"};
-const char *const kEnds[] = {"lais", "mont", "val", "brune", "ville", "gnac", "zac", "rac", "lieu", "sac",
-                             "roque", "nelle", "serre", "guet", "ret", "chet", "ton", "vent", "rive", "combe",
-                             "las", "rens", "gues", "let", "card", "bert", "dieu", "lande", "court", "mas"};
-const char *const kSaints[] = {"Martin", "Jean", "Pierre", "Vincent", "Julien", "Georges", "Laurent",
-                               "Hilaire", "Roch", "Germain", "Sauveur", "Aubin", "Didier", "Félix"};
-const char *const kPlaces[] = {"de la Combe", "des Cailloux", "du Moulin", "de la Tour", "des Genêts",
-                               "du Prieuré", "de l'Abbaye", "des Vignes Hautes", "du Vieux Chêne",
-                               "de la Source", "des Terres Rouges", "du Coteau", "de la Garenne",
-                               "des Oliviers", "de Bellevue", "des Sablons", "du Puits", "de la Chapelle",
-                               "des Amandiers", "du Grand Pré", "des Trois Croix", "de la Butte",
-                               "des Perrières", "du Pigeonnier", "de la Fontaine", "des Lauzes"};
-const char *const kLieux[] = {"La Croix", "La Tour", "La Garde", "Les Ormes", "La Rose", "Le Prieuré",
-                              "Les Charmes", "La Closerie", "Le Moulin", "La Gravière", "Les Tuileries",
-                              "La Fleur", "Le Tertre", "La Commanderie", "Les Justices", "La Bastide"};
-const char *const kCuvees[] = {"Prestige", "Tradition", "Vieilles Vignes", "Élégance", "Réserve",
-                               "Grande Réserve", "des Vignerons", "du Patron", "Héritage", "Les Galets",
-                               "Sélection", "Fût de chêne", "Les Terrasses", "Intuition", "Tête de cuvée",
-                               "Louise", "Marguerite", "Clément", "Émilie", "des Silex", "Les Schistes"};
-const char *const kSuffixes[] = {" Vieilles Vignes", " Réserve", " Cuvée Prestige", " Grande Réserve",
-                                 " Les Terrasses", " Élevé en fût", " Sélection parcellaire", " Tradition"};
-const char *const kSpiritStyles[] = {"Fine", "Réserve", "Vieille Réserve", "Hors d'âge", "12 ans d'âge",
-                                     "15 ans d'âge", "Single malt", "Tourbé", "Blanc", "Ambré", "Brut de fût"};
+const char *const kEnds[] = {"lais",  "mont",  "val",   "brune", "ville", "gnac", "zac",  "rac",   "lieu",  "sac",
+                             "roque", "nelle", "serre", "guet",  "ret",   "chet", "ton",  "vent",  "rive",  "combe",
+                             "las",   "rens",  "gues",  "let",   "card",  "bert", "dieu", "lande", "court", "mas"};
+const char *const kSaints[] = {"Martin",  "Jean", "Pierre",  "Vincent", "Julien", "Georges", "Laurent",
+                               "Hilaire", "Roch", "Germain", "Sauveur", "Aubin",  "Didier",  "Félix"};
+const char *const kPlaces[] = {"de la Combe",       "des Cailloux", "du Moulin",         "de la Tour",     "des Genêts",
+                               "du Prieuré",        "de l'Abbaye",  "des Vignes Hautes", "du Vieux Chêne", "de la Source",
+                               "des Terres Rouges", "du Coteau",    "de la Garenne",     "des Oliviers",   "de Bellevue",
+                               "des Sablons",       "du Puits",     "de la Chapelle",    "des Amandiers",  "du Grand Pré",
+                               "des Trois Croix",   "de la Butte",  "des Perrières",     "du Pigeonnier",  "de la Fontaine",
+                               "des Lauzes"};
+const char *const kLieux[] = {"La Croix",    "La Tour",        "La Garde",     "Les Ormes",   "La Rose",       "Le Prieuré",
+                              "Les Charmes", "La Closerie",    "Le Moulin",    "La Gravière", "Les Tuileries", "La Fleur",
+                              "Le Tertre",   "La Commanderie", "Les Justices", "La Bastide"};
+const char *const kCuvees[] = {"Prestige",      "Tradition", "Vieilles Vignes", "Élégance",   "Réserve",    "Grande Réserve",
+                               "des Vignerons", "du Patron", "Héritage",        "Les Galets", "Sélection",  "Fût de chêne",
+                               "Les Terrasses", "Intuition", "Tête de cuvée",   "Louise",     "Marguerite", "Clément",
+                               "Émilie",        "des Silex", "Les Schistes"};
+const char *const kSuffixes[] = {" Vieilles Vignes", " Réserve",      " Cuvée Prestige",        " Grande Réserve",
+                                 " Les Terrasses",   " Élevé en fût", " Sélection parcellaire", " Tradition"};
+const char *const kSpiritStyles[] = {"Fine",        "Réserve", "Vieille Réserve", "Hors d'âge", "12 ans d'âge", "15 ans d'âge",
+                                     "Single malt", "Tourbé",  "Blanc",           "Ambré",      "Brut de fût"};
 
 std::string placeName(Rng &rng)
 {
@@ -555,8 +556,10 @@ std::string wineTitle(Rng &rng, Kind kind, const std::string &category, const Ap
     else if (r < 52)
         t = "Domaine " + (rng.chance(0.5) ? "de " + placeName(rng) : std::string(rng.pick(kPlaces)));
     else if (r < 60)
-        t = "Clos " + (rng.chance(0.4) ? std::string("Saint-") + rng.pick(kSaints)
-                                       : rng.chance(0.5) ? std::string(rng.pick(kPlaces)) : placeName(rng));
+        t = "Clos "
+            + (rng.chance(0.4)   ? std::string("Saint-") + rng.pick(kSaints)
+               : rng.chance(0.5) ? std::string(rng.pick(kPlaces))
+                                 : placeName(rng));
     else if (r < 70)
         t = std::string("Cuvée ") + rng.pick(kCuvees);
     else if (r < 75)
@@ -574,19 +577,28 @@ std::string wineTitle(Rng &rng, Kind kind, const std::string &category, const Ap
     return t;
 }
 
-const char *const kRemarks[] = {
-    "À carafer une heure avant le service.", "Belle garde : attendre encore quelques années.",
-    "Acheté lors d'une visite au domaine.", "Très bon rapport qualité-prix.", "Élevage en fûts de chêne.",
-    "Vin nature, sans sulfites ajoutés.", "À boire bien frais.", "Cadeau d'un ami.", "Millésime remarquable.",
-    "Bouchons à surveiller.", "Vignes en coteaux, vendanges manuelles.", "Conseillé par le caviste.",
-    "Agriculture biologique.", "Un peu fermé à l'ouverture, s'ouvre à l'aération."};
-const char *const kGuests[] = {"Anne", "Sophie et Marc", "Les voisins", "Toute la famille", "Huit amis",
-                               "Paul et Julie", "Collègues de bureau", "Les beaux-parents", "Claire",
-                               "Le club de dégustation", "Thomas", "Les cousins"};
-const char *const kDishes[] = {"Côte de bœuf", "Plateau de fromages", "Poulet rôti", "Huîtres",
-                               "Magret de canard", "Tarte aux pommes", "Risotto aux cèpes", "Blanquette de veau",
-                               "Saumon fumé", "Fondue savoyarde", "Gigot d'agneau", "Choucroute",
-                               "Sole meunière", "Civet de lièvre", "Fraisier"};
+const char *const kRemarks[] = {"À carafer une heure avant le service.",
+                                "Belle garde : attendre encore quelques années.",
+                                "Acheté lors d'une visite au domaine.",
+                                "Très bon rapport qualité-prix.",
+                                "Élevage en fûts de chêne.",
+                                "Vin nature, sans sulfites ajoutés.",
+                                "À boire bien frais.",
+                                "Cadeau d'un ami.",
+                                "Millésime remarquable.",
+                                "Bouchons à surveiller.",
+                                "Vignes en coteaux, vendanges manuelles.",
+                                "Conseillé par le caviste.",
+                                "Agriculture biologique.",
+                                "Un peu fermé à l'ouverture, s'ouvre à l'aération."};
+const char *const kGuests[] = {
+    "Anne",          "Sophie et Marc",      "Les voisins",       "Toute la famille", "Huit amis",
+    "Paul et Julie", "Collègues de bureau", "Les beaux-parents", "Claire",           "Le club de dégustation",
+    "Thomas",        "Les cousins"};
+const char *const kDishes[] = {"Côte de bœuf",     "Plateau de fromages", "Poulet rôti",       "Huîtres",
+                               "Magret de canard", "Tarte aux pommes",    "Risotto aux cèpes", "Blanquette de veau",
+                               "Saumon fumé",      "Fondue savoyarde",    "Gigot d'agneau",    "Choucroute",
+                               "Sole meunière",    "Civet de lièvre",     "Fraisier"};
 
 // ------------------------------------------------------------------ pictures
 
@@ -703,8 +715,7 @@ struct Stats {
 class Generator
 {
 public:
-    Generator(sqlite3 *db, const Reference &ref, const GenerateOptions &o, qint64 dossier,
-              const std::vector<Picture> &pictures)
+    Generator(sqlite3 *db, const Reference &ref, const GenerateOptions &o, qint64 dossier, const std::vector<Picture> &pictures)
         : m_ref(ref)
         , m_o(o)
         , m_dossier(dossier)
@@ -809,8 +820,7 @@ private:
         }
         for (std::size_t a = 0; a < na; ++a)
             if (usable(int(a)))
-                (appOwner[a] >= 0 ? m_origins[std::size_t(appOwner[a])].appellations : m_freeAppellations)
-                    .push_back(int(a));
+                (appOwner[a] >= 0 ? m_origins[std::size_t(appOwner[a])].appellations : m_freeAppellations).push_back(int(a));
         // A region whose appellations all went to a category (Normandie,
         // Andalousie) is left to those categories.
         std::vector<int> appellations(nr, 0), freeAppellations(nr, 0);
@@ -829,16 +839,14 @@ private:
                 m_freeRegions.push_back(int(r));
         }
         for (std::size_t k = 0; k < nc; ++k)
-            (countryOwner[k] >= 0 ? m_origins[std::size_t(countryOwner[k])].countries : m_freeCountries)
-                .push_back(int(k));
+            (countryOwner[k] >= 0 ? m_origins[std::size_t(countryOwner[k])].countries : m_freeCountries).push_back(int(k));
     }
 
     Geo geography(int category, Kind kind)
     {
         Geo g;
-        const Origin *origin = category >= 0 && m_origins[std::size_t(category)].any()
-                                   ? &m_origins[std::size_t(category)]
-                                   : nullptr;
+        const Origin *origin =
+            category >= 0 && m_origins[std::size_t(category)].any() ? &m_origins[std::size_t(category)] : nullptr;
         const std::vector<int> &apps = origin ? origin->appellations : m_freeAppellations;
         const std::vector<int> &regions = origin ? origin->regions : m_freeRegions;
         const std::vector<int> &countries = origin ? origin->countries : m_freeCountries;
@@ -911,10 +919,8 @@ private:
     std::string classFor(Kind kind, const std::string &category, const Geo &g)
     {
         if (kind == Kind::Spirit) {
-            const bool graded = category == "Cognac" || category == "Armagnac" || category == "Calvados"
-                                || category == "Rhum";
-            return graded && !m_spiritClasses.empty() && m_rng.chance(0.7) ? m_rng.pick(m_spiritClasses)
-                                                                           : std::string();
+            const bool graded = category == "Cognac" || category == "Armagnac" || category == "Calvados" || category == "Rhum";
+            return graded && !m_spiritClasses.empty() && m_rng.chance(0.7) ? m_rng.pick(m_spiritClasses) : std::string();
         }
         if (g.countryRow && g.countryRow->title != "France") {
             std::vector<std::string> pool;
@@ -923,9 +929,8 @@ private:
                     pool.push_back(c);
             return !pool.empty() && m_rng.chance(0.5) ? m_rng.pick(pool) : std::string();
         }
-        return !m_frenchClasses.empty() && m_rng.chance(0.6)
-                   ? m_frenchClasses[std::size_t(m_rng.weighted(m_frenchClassWeights))]
-                   : std::string();
+        return !m_frenchClasses.empty() && m_rng.chance(0.6) ? m_frenchClasses[std::size_t(m_rng.weighted(m_frenchClassWeights))]
+                                                             : std::string();
     }
 
     std::string foodFor(Kind kind)
@@ -989,8 +994,7 @@ private:
             break;
         default:
             cellar = m_rng.between(11, 14);
-            serve = colour == "Rouge" ? m_rng.between(15, 18) : colour == "Rosé" ? m_rng.between(7, 10)
-                                                                                 : m_rng.between(8, 12);
+            serve = colour == "Rouge" ? m_rng.between(15, 18) : colour == "Rosé" ? m_rng.between(7, 10) : m_rng.between(8, 12);
             alcohol = 11.5 + m_rng.below(8) * 0.5;
             break;
         }
@@ -1075,8 +1079,7 @@ private:
             return {};
         if (!m_lastPlace.empty() && m_rng.chance(0.5))
             return m_lastPlace;
-        m_lastPlace = m_rng.chance(0.85) && !m_ref.leafPlaces.empty() ? m_rng.pick(m_ref.leafPlaces)
-                                                                       : m_rng.pick(m_ref.places);
+        m_lastPlace = m_rng.chance(0.85) && !m_ref.leafPlaces.empty() ? m_rng.pick(m_ref.leafPlaces) : m_rng.pick(m_ref.places);
         return m_lastPlace;
     }
 
@@ -1115,7 +1118,7 @@ private:
     void addLine(qint64 wine, Kind kind, const std::string &colour, const std::string &classification,
                  const std::string &category)
     {
-        const bool nonVintage = kind == Kind::Spirit ? m_rng.chance(0.9)
+        const bool nonVintage = kind == Kind::Spirit      ? m_rng.chance(0.9)
                                 : kind == Kind::Sparkling ? m_rng.chance(0.35)
                                                           : m_rng.chance(0.01);
         // Recent vintages are the common ones.
@@ -1204,7 +1207,7 @@ private:
             if (type == 2) {
                 m_historic.text(13, m_ref.events.empty() || m_rng.chance(0.1) ? std::string() : m_rng.pick(m_ref.events));
                 m_historic.text(14, m_ref.appreciations.empty() || m_rng.chance(0.1) ? std::string()
-                                                                                      : m_rng.pick(m_ref.appreciations));
+                                                                                     : m_rng.pick(m_ref.appreciations));
                 m_historic.text(15, m_rng.chance(0.3) ? "" : m_rng.pick(kGuests));
                 m_historic.text(16, m_rng.chance(0.3) ? "" : m_rng.pick(kDishes));
             } else {

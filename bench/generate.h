@@ -4,7 +4,7 @@
 namespace bench {
 
 struct GenerateOptions {
-    QString dataFolder;   // a user data folder; laid out from the template when new
+    QString dataFolder; // a user data folder; laid out from the template when new
     int wines = 1000;
     int linesPerWine = 3; // on average
     int pictures = 0;     // wine pictures of about 200 KB

@@ -13,8 +13,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tonnel-bench generate --data DIR --wines N --lines M [--pictures P] [--seed S]\n"
-                         "       tonnel-bench run --data DIR [NAME...]   (open_dossier, refresh_card, scroll, backup, restore)\n");
+    std::fprintf(stderr,
+                 "usage: tonnel-bench generate --data DIR --wines N --lines M [--pictures P] [--seed S]\n"
+                 "       tonnel-bench run --data DIR [NAME...]   (open_dossier, refresh_card, scroll, backup, restore)\n");
     return 2;
 }
 
@@ -53,8 +54,7 @@ int main(int argc, char *argv[])
         }
         std::printf("{\"name\":\"generate\",\"dossier\":%lld,\"wines\":%d,\"lines\":%lld,\"bottles\":%lld,"
                     "\"movements\":%lld,\"pictures\":%lld,\"ms\":%lld}\n",
-                    dossier, o.wines, counts.bottleLines, counts.bottles, counts.movements, counts.pictures,
-                    timer.elapsed());
+                    dossier, o.wines, counts.bottleLines, counts.bottles, counts.movements, counts.pictures, timer.elapsed());
         return 0;
     }
     if (args[0] == u"run") {

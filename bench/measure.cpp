@@ -1,21 +1,21 @@
 #include "measure.h"
 
-#include "storage/bootstrap.h"
-#include "platform/progress.h"
 #include "maintenance/backup.h"
 #include "mainwindow/mainform.h"
+#include "platform/progress.h"
 #include "platform/sqlfunctions.h"
+#include "storage/bootstrap.h"
 #include "storage/datamodule.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
+#include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -54,11 +54,11 @@ double median(int runs, const std::function<void()> &setup, const std::function<
 void report(const char *name, qint64 n, double ms, double baseline)
 {
     if (baseline > 0)
-        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":%.3f,\"ratio\":%.3f,\"rss_mb\":%.1f}\n", name, n,
-                    ms, baseline, ms / baseline, residentMb());
+        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":%.3f,\"ratio\":%.3f,\"rss_mb\":%.1f}\n", name, n, ms,
+                    baseline, ms / baseline, residentMb());
     else
-        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":null,\"ratio\":null,\"rss_mb\":%.1f}\n", name,
-                    n, ms, residentMb());
+        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":null,\"ratio\":null,\"rss_mb\":%.1f}\n", name, n, ms,
+                    residentMb());
     std::fflush(stdout);
 }
 
@@ -110,9 +110,7 @@ int measureMaintenance(TDataModule1 &data, bool backup, bool restore)
     const qint64 n = files.size();
     NoProgress progress;
     bool ok = true;
-    const auto ourBackup = [&] {
-        ok = maintenance::backupTo(data, archive, QStringLiteral("Mesure"), progress) && ok;
-    };
+    const auto ourBackup = [&] { ok = maintenance::backupTo(data, archive, QStringLiteral("Mesure"), progress) && ok; };
     if (backup || restore)
         ourBackup();
     if (backup) {
@@ -125,9 +123,15 @@ int measureMaintenance(TDataModule1 &data, bool backup, bool restore)
     }
     if (restore) {
         const QString out = work.filePath(QStringLiteral("gcab-out"));
-        const double baseline = median(3, [&] { QDir(out).removeRecursively(); QDir().mkpath(out); }, [&] {
-            ok = runTool(gcab, {QStringLiteral("-x"), QStringLiteral("-C"), out, archive}) && ok;
-        });
+        const double baseline = median(
+            3,
+            [&] {
+                QDir(out).removeRecursively();
+                QDir().mkpath(out);
+            },
+            [&] {
+                ok = runTool(gcab, {QStringLiteral("-x"), QStringLiteral("-C"), out, archive}) && ok;
+            });
         const double ms = median(3, {}, [&] {
             ok = maintenance::restoreFrom(data, archive, work.filePath(QStringLiteral("restore")), progress) && ok;
         });
@@ -176,10 +180,12 @@ int run(const QString &dataFolder, const QStringList &names)
         form.OpenDossier(dossier, name);
         QStringList sql = form.WineMainList.sql();
         const double baseline = rawStep(prepared->db.databasePath(), c.translate(sql.join(u'\n')), 5);
-        const double ms = median(5, [&] { form.CloseDossier(); }, [&] {
-            form.OpenDossier(dossier, name);
-            paint();
-        });
+        const double ms = median(
+            5, [&] { form.CloseDossier(); },
+            [&] {
+                form.OpenDossier(dossier, name);
+                paint();
+            });
         report("open_dossier", wines, ms, baseline);
     }
     if (wanted("refresh_card")) {
@@ -188,13 +194,16 @@ int run(const QString &dataFolder, const QStringList &names)
         const qint64 wine = form.currentWine();
         const qint64 bottle = form.currentBottle();
         int delta = 1;
-        const double ms = median(21, [&] {
-            c.exec(QStringLiteral("UPDATE BOTTLE SET Quantity = Quantity + %1 WHERE Id = %2").arg(delta).arg(bottle));
-            delta = -delta;
-        }, [&] {
-            form.RefreshWineList(wine, false, false, false);
-            QApplication::processEvents(); // paints what changed
-        });
+        const double ms = median(
+            21,
+            [&] {
+                c.exec(QStringLiteral("UPDATE BOTTLE SET Quantity = Quantity + %1 WHERE Id = %2").arg(delta).arg(bottle));
+                delta = -delta;
+            },
+            [&] {
+                form.RefreshWineList(wine, false, false, false);
+                QApplication::processEvents(); // paints what changed
+            });
         report("refresh_card", wines, ms, 0);
     }
     if (wanted("scroll")) {
@@ -202,10 +211,13 @@ int run(const QString &dataFolder, const QStringList &names)
             form.OpenDossier(dossier, name);
         // Painting reads the cards held in memory: no statement may run.
         int statements = 0;
-        sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT, [](unsigned, void *count, void *, void *) {
-            ++*static_cast<int *>(count);
-            return 0;
-        }, &statements);
+        sqlite3_trace_v2(
+            c.handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *count, void *, void *) {
+                ++*static_cast<int *>(count);
+                return 0;
+            },
+            &statements);
         QListView *view = form.Grid_WineList;
         const double ms = median(5, {}, [&] {
             for (int step = 0; step < 50; ++step) {

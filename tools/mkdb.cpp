@@ -51,8 +51,11 @@ int main(int argc, char **argv)
         std::string sql;
         ok = readFile(argv[i], sql) && run(db, sql, argv[i]);
     }
-    ok = ok && run(db, "INSERT INTO OBJECT_VAL_STR (ID_CLASS, ID_ATTRIBUTE, USERID, VALUE) VALUES (-99, -99, -99, '" + version + "')", "version")
-         && run(db, "COMMIT", "commit") && run(db, "VACUUM", "vacuum");
+    ok =
+        ok
+        && run(db, "INSERT INTO OBJECT_VAL_STR (ID_CLASS, ID_ATTRIBUTE, USERID, VALUE) VALUES (-99, -99, -99, '" + version + "')",
+               "version")
+        && run(db, "COMMIT", "commit") && run(db, "VACUUM", "vacuum");
     sqlite3_close(db);
     if (!ok)
         std::remove(output.c_str());

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 #include "mainwindow/mainform.h"
-#include "platform/promptdialogs.h"
 #include "platform/prompt.h"
+#include "platform/promptdialogs.h"
 #include "shell/style.h"
 
 #include <QApplication>

@@ -32,15 +32,14 @@ TSplash::TSplash(QWidget *parent)
     Gauge->setFixedHeight(6);
     Gauge->setRange(0, 8);
 
-    setStyleSheet(QStringLiteral(
-        "QLabel { color: #f4e9dc; background: transparent; }"
-        "#Lab_Maker { color: #d9b26f; font-size: 11pt; letter-spacing: 6px; font-weight: 600; }"
-        "#Lab_Title { font-family: 'DejaVu Serif', serif; font-size: 30pt; font-weight: 600; }"
-        "#Lab_Tagline { color: #e3cbb6; font-size: 11pt; font-style: italic; }"
-        "#Lab_Version { color: #c9a98f; font-size: 9pt; }"
-        "#Lab_Info { color: #f4e9dc; font-size: 9pt; }"
-        "QProgressBar { background: rgba(255,255,255,40); border: none; border-radius: 3px; }"
-        "QProgressBar::chunk { background: #d9b26f; border-radius: 3px; }"));
+    setStyleSheet(QStringLiteral("QLabel { color: #f4e9dc; background: transparent; }"
+                                 "#Lab_Maker { color: #d9b26f; font-size: 11pt; letter-spacing: 6px; font-weight: 600; }"
+                                 "#Lab_Title { font-family: 'DejaVu Serif', serif; font-size: 30pt; font-weight: 600; }"
+                                 "#Lab_Tagline { color: #e3cbb6; font-size: 11pt; font-style: italic; }"
+                                 "#Lab_Version { color: #c9a98f; font-size: 9pt; }"
+                                 "#Lab_Info { color: #f4e9dc; font-size: 9pt; }"
+                                 "QProgressBar { background: rgba(255,255,255,40); border: none; border-radius: 3px; }"
+                                 "QProgressBar::chunk { background: #d9b26f; border-radius: 3px; }"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 36, 40, 28);

@@ -1,12 +1,12 @@
 #include "startup.h"
 
 #include "app/mdacmsg.h"
-#include "shell/progresswindows.h"
 #include "app/splash.h"
 #include "mainwindow/mainform.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/singleinstance.h"
+#include "shell/progresswindows.h"
 #include "storage/datamodule.h"
 #include "storage/dbversion.h"
 
@@ -24,8 +24,7 @@ Startup::~Startup() = default;
 
 bool Startup::start()
 {
-    const QString program = m_options.programFolder.isEmpty() ? app::findProgramFolder()
-                                                              : paths::folder(m_options.programFolder);
+    const QString program = m_options.programFolder.isEmpty() ? app::findProgramFolder() : paths::folder(m_options.programFolder);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     prompt::setDefaultTitle(app::kDisplayName);
 

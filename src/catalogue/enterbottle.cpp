@@ -2,8 +2,6 @@
 
 #include "cellar/bottles.h"
 #include "fieldbinding.h"
-#include "treemisc.h"
-#include "valuelists.h"
 #include "platform/prompt.h"
 #include "shell/dialogbutton.h"
 #include "shell/formboxes.h"
@@ -11,6 +9,8 @@
 #include "shell/picklogic.h"
 #include "shell/strlist.h"
 #include "storage/datamodule.h"
+#include "treemisc.h"
+#include "valuelists.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -83,10 +83,10 @@ TEnterBottle::TEnterBottle(TDataModule1 &dataModule, QWidget *parent)
     line(QStringLiteral("Fournisseur"), boxRow({Ed_Compagny, Btn_Compagny}, false));
     line(QStringLiteral("Prix d'achat (Unit.)"), boxRow({Ed_PurchasePrice, Lab_PurchasePrice_Money}));
     line(QStringLiteral("Valeur estimée (Unit.)"), boxRow({Ed_PurchaseValue, Lab_PurchaseValue_Money}));
-    line(QStringLiteral("Boire de"),
-         boxRow({Ed_DrinkYearBegin, Btn_DrinkYearBegin, new QLabel(QStringLiteral("  à "), this), Ed_DrinkYearEnd, Btn_DrinkYearEnd}));
-    line(QStringLiteral("Apogé de "),
-         boxRow({Ed_BestYearBegin, Btn_BestYearBegin, new QLabel(QStringLiteral("  à "), this), Ed_BestYearEnd, Btn_BestYearEnd}));
+    line(QStringLiteral("Boire de"), boxRow({Ed_DrinkYearBegin, Btn_DrinkYearBegin, new QLabel(QStringLiteral("  à "), this),
+                                             Ed_DrinkYearEnd, Btn_DrinkYearEnd}));
+    line(QStringLiteral("Apogé de "), boxRow({Ed_BestYearBegin, Btn_BestYearBegin, new QLabel(QStringLiteral("  à "), this),
+                                              Ed_BestYearEnd, Btn_BestYearEnd}));
     line(QStringLiteral("Localisation"), boxRow({Ed_Location, Btn_Location_Select, Btn_Location_Delete}, false));
     auto *remarkCaption = new QLabel(QStringLiteral("Remarques (255 caractères)"), this);
     grid->addWidget(remarkCaption, r++, 0, 1, 2);
@@ -160,8 +160,9 @@ void TEnterBottle::showEvent(QShowEvent *event)
     Dataset &ds = m_data.Bottle;
     const qint64 supplier = ds.integer(QStringLiteral("Id_PurchaseCompagny"), -1);
     const QVariant title =
-        supplier >= 0 ? m_data.ADOConnection1.scalar(QStringLiteral("SELECT Title FROM COMPAGNY WHERE ID=") + QString::number(supplier))
-                      : QVariant();
+        supplier >= 0
+            ? m_data.ADOConnection1.scalar(QStringLiteral("SELECT Title FROM COMPAGNY WHERE ID=") + QString::number(supplier))
+            : QVariant();
     if (!title.isValid() || title.isNull()) {
         if (ds.isNull(QStringLiteral("Id_PurchaseCompagny")) || supplier >= 0) {
             ds.ensureEditing();
@@ -322,8 +323,14 @@ TEnterPeriod::TEnterPeriod(const QString &from, const QString &to, QWidget *pare
     refreshOk();
 }
 
-QString TEnterPeriod::from() const { return Ed_Begin->text(); }
-QString TEnterPeriod::to() const { return Ed_End->text(); }
+QString TEnterPeriod::from() const
+{
+    return Ed_Begin->text();
+}
+QString TEnterPeriod::to() const
+{
+    return Ed_End->text();
+}
 
 bool TEnterPeriod::eventFilter(QObject *watched, QEvent *event)
 {

@@ -1,7 +1,7 @@
 #include "entercolor.h"
 
-#include "platform/prompt.h"
 #include "cellar/tint.h"
+#include "platform/prompt.h"
 #include "storage/datamodule.h"
 
 #include <QDialogButtonBox>
@@ -240,8 +240,8 @@ void TEnterColor::showSelection()
 
 void TEnterColor::updateCommands()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Ed_Title, Btn_BackGroundColor, Btn_TextColor, TrackBar_Intensity,
-                                                       Btn_Ok, Btn_Cancel})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Ed_Title, Btn_BackGroundColor, Btn_TextColor, TrackBar_Intensity, Btn_Ok, Btn_Cancel})
         w->setEnabled(m_editing);
     List_Color->setEnabled(!m_editing);
     const bool selected = List_Color->currentItem() != nullptr;

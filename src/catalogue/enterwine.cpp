@@ -1,24 +1,24 @@
 #include "enterwine.h"
 
 #include "cellar/characteristics.h"
-#include "fieldbinding.h"
-#include "treemisc.h"
-#include "valuelists.h"
-#include "cellar/wines.h"
-#include "shell/listcolumns.h"
 #include "cellar/mainlists.h"
 #include "cellar/movements.h"
-#include "platform/prompt.h"
+#include "cellar/wines.h"
+#include "fieldbinding.h"
 #include "platform/busycursor.h"
+#include "platform/prompt.h"
 #include "shell/datagrid.h"
 #include "shell/datasetmodel.h"
 #include "shell/dialogbutton.h"
 #include "shell/formboxes.h"
+#include "shell/listcolumns.h"
 #include "shell/pickdialogs.h"
 #include "shell/picklogic.h"
 #include "shell/stars.h"
 #include "shell/strlist.h"
 #include "storage/datamodule.h"
+#include "treemisc.h"
+#include "valuelists.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -351,7 +351,8 @@ QWidget *TEnterWine::buildHistoryPage(bool exits)
     (exits ? Btn_Exit_Delete : Btn_Enter_Delete) = remove;
 
     auto *head = new QHBoxLayout;
-    head->addWidget(heading(exits ? QStringLiteral("  HISTORIQUE DES SORTIES") : QStringLiteral("  HISTORIQUE DES ENTREES"), page), 1);
+    head->addWidget(
+        heading(exits ? QStringLiteral("  HISTORIQUE DES SORTIES") : QStringLiteral("  HISTORIQUE DES ENTREES"), page), 1);
     head->addWidget(remove);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(head);
@@ -368,11 +369,10 @@ QWidget *TEnterWine::buildBottlePanel()
     Grid_Bottle->setModel(m_bottleModel);
     setUpDataGrid(Grid_Bottle);
     Grid_Bottle->horizontalHeader()->setStretchLastSection(true);
-    connect(Grid_Bottle->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    WineBottleList.moveTo(current.row());
-            });
+    connect(Grid_Bottle->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            WineBottleList.moveTo(current.row());
+    });
     connect(Grid_Bottle->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { guarded([this, section] { sortBottles(section); }); });
     connect(Grid_Bottle, &QTableView::doubleClicked, this, [this] {
@@ -425,7 +425,8 @@ void TEnterWine::showEvent(QShowEvent *event)
         if (picture.isNull())
             Img_Wine->setText(QStringLiteral("Aucune image"));
         else
-            Img_Wine->setPixmap(QPixmap::fromImage(picture.scaled(Img_Wine->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            Img_Wine->setPixmap(
+                QPixmap::fromImage(picture.scaled(Img_Wine->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         loadBottles(-1);
     });
     refreshCommands();
@@ -677,7 +678,8 @@ void TEnterWine::loadBottles(qint64 bottle)
     const BusyCursor busy;
     WineBottleList.close();
     WineBottleList.setFilterLine(QStringLiteral("WHERE Id_Wine=") + QString::number(wineId()));
-    WineBottleList.replaceClauseLine(QStringLiteral("ORDER BY"), QStringLiteral("ORDER BY ") + wine::bottleSortExpression(m_sortKey));
+    WineBottleList.replaceClauseLine(QStringLiteral("ORDER BY"),
+                                     QStringLiteral("ORDER BY ") + wine::bottleSortExpression(m_sortKey));
     WineBottleList.open();
     if (bottle >= 0)
         WineBottleList.locate(QStringLiteral("Id"), bottle);

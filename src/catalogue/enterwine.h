@@ -65,8 +65,8 @@ public:
     QToolButton *Btn_Picture_Delete;
     // Page "Personnalisé": Misc01 ... Misc12
     QList<QLabel *> Lab_Misc;
-    QList<QLineEdit *> Ed_Misc;      // 1 to 10
-    QList<QToolButton *> Btn_Misc;   // 1 to 10
+    QList<QLineEdit *> Ed_Misc;        // 1 to 10
+    QList<QToolButton *> Btn_Misc;     // 1 to 10
     QList<QPlainTextEdit *> Memo_Misc; // 11 and 12
     // Pages "Entrées" and "Sorties"
     QTableView *Grid_Enter, *Grid_Exit;

@@ -90,10 +90,14 @@ QVariant FieldBinding::valueOf(const Box &b) const
 {
     const QString text = b.box->text();
     switch (b.kind) {
-    case Kind::Text: return text;
-    case Kind::Whole: return bottle::wholeNumber(text);
-    case Kind::Number: return bottle::amount(text);
-    case Kind::Date: return bottle::date(text);
+    case Kind::Text:
+        return text;
+    case Kind::Whole:
+        return bottle::wholeNumber(text);
+    case Kind::Number:
+        return bottle::amount(text);
+    case Kind::Date:
+        return bottle::date(text);
     }
     return {};
 }
@@ -103,10 +107,14 @@ QString FieldBinding::textOf(const Box &b, const QVariant &v) const
     if (v.isNull() || (b.kind != Kind::Text && v.toString().isEmpty()))
         return {};
     switch (b.kind) {
-    case Kind::Text: return v.toString();
-    case Kind::Whole: return QString::number(v.toLongLong());
-    case Kind::Number: return QString::number(v.toDouble(), 'f', b.decimals);
-    case Kind::Date: return bottle::dateText(v);
+    case Kind::Text:
+        return v.toString();
+    case Kind::Whole:
+        return QString::number(v.toLongLong());
+    case Kind::Number:
+        return QString::number(v.toDouble(), 'f', b.decimals);
+    case Kind::Date:
+        return bottle::dateText(v);
     }
     return {};
 }

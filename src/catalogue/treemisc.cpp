@@ -1,10 +1,10 @@
 #include "treemisc.h"
 
 #include "cellar/characteristics.h"
-#include "platform/prompt.h"
 #include "platform/busycursor.h"
-#include "storage/datamodule.h"
+#include "platform/prompt.h"
 #include "shell/dialogbutton.h"
+#include "storage/datamodule.h"
 
 #include <QDragMoveEvent>
 #include <QHBoxLayout>
@@ -19,7 +19,6 @@
 
 namespace {
 constexpr int kIdRole = Qt::UserRole;
-
 
 int depthOf(const QTreeWidgetItem *item)
 {
@@ -79,14 +78,16 @@ TEnterTreeMiscNode::TEnterTreeMiscNode(const QString &title, QWidget *parent)
     layout->addLayout(row);
 }
 
-QString TEnterTreeMiscNode::title() const { return Ed_Title->text(); }
+QString TEnterTreeMiscNode::title() const
+{
+    return Ed_Title->text();
+}
 
 // --- TMiscTreeView ---------------------------------------------------------
 
 bool TMiscTreeView::canDrop(const QTreeWidgetItem *value, const QTreeWidgetItem *target)
 {
-    return value && target && value != target && value->parent() && target->parent()
-           && branchOf(value) == branchOf(target);
+    return value && target && value != target && value->parent() && target->parent() && branchOf(value) == branchOf(target);
 }
 
 // Only items of this tree are dragged; the value moved is the current one.

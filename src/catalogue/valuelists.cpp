@@ -2,10 +2,10 @@
 
 #include "cellar/characteristics.h"
 #include "platform/dataset.h"
+#include "shell/dialogbutton.h"
 #include "shell/picklogic.h"
 #include "shell/strlist.h"
 #include "texts/languagehook.h"
-#include "shell/dialogbutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

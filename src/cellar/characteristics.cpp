@@ -48,8 +48,8 @@ void rewriteValue(Connection &c, const QString &branch, const QString &oldTitle,
     const QString table = target.section(u'.', 0, 0);
     const QString column = target.section(u'.', 1);
     Transaction t(c);
-    c.exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %2=%4")
-               .arg(table, column, jetsql::quote(newTitle), jetsql::quote(oldTitle)));
+    c.exec(
+        QStringLiteral("UPDATE %1 SET %2=%3 WHERE %2=%4").arg(table, column, jetsql::quote(newTitle), jetsql::quote(oldTitle)));
     t.commit();
 }
 

@@ -1,8 +1,8 @@
 #include "colours.h"
 
 #include "platform/jetsql.h"
-#include "tint.h"
 #include "storage/datamodule.h"
+#include "tint.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -35,8 +35,8 @@ struct Closing {
 
 QList<Entry> list(TDataModule1 &data)
 {
-    const ResultSet rs = data.ADOConnection1.select(QStringLiteral(
-        "SELECT Id, Title, BackGroundColor, Intensity FROM [WINE_COLOR] WHERE Id_File=-1 ORDER BY Id"));
+    const ResultSet rs = data.ADOConnection1.select(
+        QStringLiteral("SELECT Id, Title, BackGroundColor, Intensity FROM [WINE_COLOR] WHERE Id_File=-1 ORDER BY Id"));
     QList<Entry> entries;
     entries.reserve(rs.rowCount());
     for (int row = 0; row < rs.rowCount(); ++row)

@@ -43,7 +43,10 @@ void save(TDataModule1 &data, const Colour &colour, const QString &oldTitle);
 // Appends a new colour with the defaults above; returns its id.
 qint64 add(TDataModule1 &data);
 // Whether the entry at that position of list() may be deleted.
-inline bool deletable(int index) { return index >= kProtected; }
+inline bool deletable(int index)
+{
+    return index >= kProtected;
+}
 // Removes the row and empties the colour of the wines of every dossier that
 // had exactly that title; all or nothing.
 void remove(TDataModule1 &data, qint64 id, const QString &title);

@@ -9,11 +9,11 @@
 namespace mainlists {
 namespace {
 
-const QString kJoins = QStringLiteral(
-    "WINE LEFT JOIN WINE_COUNTRY ON WINE.Id_Country = WINE_COUNTRY.Id) LEFT JOIN WINE_REGION ON WINE.Id_Region = "
-    "WINE_REGION.Id) LEFT JOIN WINE_APPELLATION ON WINE.Id_Appellation = WINE_APPELLATION.Id) LEFT JOIN BOTTLE ON "
-    "WINE.Id = BOTTLE.Id_Wine) LEFT JOIN COMPAGNY AS PURCHASECOMPAGNY ON BOTTLE.Id_PurchaseCompagny = "
-    "PURCHASECOMPAGNY.Id) LEFT JOIN COMPAGNY AS PRODUCER ON WINE.Id_Producer = PRODUCER.Id");
+const QString kJoins =
+    QStringLiteral("WINE LEFT JOIN WINE_COUNTRY ON WINE.Id_Country = WINE_COUNTRY.Id) LEFT JOIN WINE_REGION ON WINE.Id_Region = "
+                   "WINE_REGION.Id) LEFT JOIN WINE_APPELLATION ON WINE.Id_Appellation = WINE_APPELLATION.Id) LEFT JOIN BOTTLE ON "
+                   "WINE.Id = BOTTLE.Id_Wine) LEFT JOIN COMPAGNY AS PURCHASECOMPAGNY ON BOTTLE.Id_PurchaseCompagny = "
+                   "PURCHASECOMPAGNY.Id) LEFT JOIN COMPAGNY AS PRODUCER ON WINE.Id_Producer = PRODUCER.Id");
 
 using Columns = std::initializer_list<std::pair<const char *, const char *>>;
 
@@ -28,12 +28,18 @@ QStringList selectLines(Columns columns)
     return lines;
 }
 
-constexpr std::pair<const char *, const char *> kWineSide[] = {
-    {"WINE.Code", "WineCode"}, {"WINE.Title", "Title"}, {"WINE.Cepage", "Cepage"}, {"WINE.Color", "Color"},
-    {"WINE.Classification", "Classification"}, {"WINE.Category", "Category"},
-    {"WINE.CellarTemperature", "CellarTemperature"}, {"WINE.ServeTemperature", "ServeTemperature"},
-    {"WINE_COUNTRY.Title", "Country"}, {"WINE_REGION.Title", "Region"}, {"WINE_APPELLATION.Title", "Appellation"},
-    {"PRODUCER.Title", "Producer"}};
+constexpr std::pair<const char *, const char *> kWineSide[] = {{"WINE.Code", "WineCode"},
+                                                               {"WINE.Title", "Title"},
+                                                               {"WINE.Cepage", "Cepage"},
+                                                               {"WINE.Color", "Color"},
+                                                               {"WINE.Classification", "Classification"},
+                                                               {"WINE.Category", "Category"},
+                                                               {"WINE.CellarTemperature", "CellarTemperature"},
+                                                               {"WINE.ServeTemperature", "ServeTemperature"},
+                                                               {"WINE_COUNTRY.Title", "Country"},
+                                                               {"WINE_REGION.Title", "Region"},
+                                                               {"WINE_APPELLATION.Title", "Appellation"},
+                                                               {"PRODUCER.Title", "Producer"}};
 
 QStringList lines(std::initializer_list<QString> parts)
 {
@@ -54,15 +60,25 @@ QString bottleFrom()
 
 QStringList wineMainList()
 {
-    QStringList out = selectLines({{"WINE.Id", "Id"}, {"WINE.Code", "WineCode"}, {"WINE.Title", "Title"},
-                                   {"WINE.Cepage", "Cepage"}, {"WINE.Color", "Color"}, {"WINE.Rate", "Rate"},
-                                   {"WINE.Classification", "Classification"}, {"WINE.Category", "Category"},
+    QStringList out = selectLines({{"WINE.Id", "Id"},
+                                   {"WINE.Code", "WineCode"},
+                                   {"WINE.Title", "Title"},
+                                   {"WINE.Cepage", "Cepage"},
+                                   {"WINE.Color", "Color"},
+                                   {"WINE.Rate", "Rate"},
+                                   {"WINE.Classification", "Classification"},
+                                   {"WINE.Category", "Category"},
                                    {"WINE.CellarTemperature", "CellarTemperature"},
-                                   {"WINE.ServeTemperature", "ServeTemperature"}, {"WINE_COUNTRY.Title", "Country"},
-                                   {"WINE_REGION.Title", "Region"}, {"WINE_APPELLATION.Title", "Appellation"},
-                                   {"WINE.Remark1", "Remark1"}, {"PRODUCER.Title", "Producer"},
+                                   {"WINE.ServeTemperature", "ServeTemperature"},
+                                   {"WINE_COUNTRY.Title", "Country"},
+                                   {"WINE_REGION.Title", "Region"},
+                                   {"WINE_APPELLATION.Title", "Appellation"},
+                                   {"WINE.Remark1", "Remark1"},
+                                   {"PRODUCER.Title", "Producer"},
                                    {"Sum(BOTTLE.Quantity)", "Quantity"},
-                                   {"WINE.AlarmStock", "AlarmStock"}, {"WINE.Alcohol", "Alcohol"}, {"WINE.Food", "Food"},
+                                   {"WINE.AlarmStock", "AlarmStock"},
+                                   {"WINE.Alcohol", "Alcohol"},
+                                   {"WINE.Food", "Food"},
                                    {"Sum(BOTTLE.Quantity*BOTTLE.PurchasePrice)", "PurchaseTotal"},
                                    {"Sum(BOTTLE.Quantity*BOTTLE.PurchaseValue)", "ValueTotal"}});
     out.last() += u',';
@@ -81,16 +97,24 @@ QStringList bottleMainList()
     for (const auto &[expression, name] : kWineSide)
         out << QStringLiteral("%1 as [%2],").arg(QLatin1String(expression), QLatin1String(name));
     out.first().prepend(QStringLiteral("SELECT "));
-    out << selectLines({{"BOTTLE.Id", "Id"}, {"BOTTLE.Code", "BottleCode"}, {"BOTTLE.Vintage", "Vintage"},
-                        {"BOTTLE.DrinkYearBegin", "DrinkYearBegin"}, {"BOTTLE.DrinkYearEnd", "DrinkYearEnd"},
-                        {"BOTTLE.BestYearBegin", "BestYearBegin"}, {"BOTTLE.BestYearEnd", "BestYearEnd"},
-                        {"BOTTLE.Format", "Format"}, {"BOTTLE.Location", "Location"},
-                        {"BOTTLE.PurchaseDate", "PurchaseDate"}, {"BOTTLE.PurchasePrice", "PurchasePrice"},
+    out << selectLines({{"BOTTLE.Id", "Id"},
+                        {"BOTTLE.Code", "BottleCode"},
+                        {"BOTTLE.Vintage", "Vintage"},
+                        {"BOTTLE.DrinkYearBegin", "DrinkYearBegin"},
+                        {"BOTTLE.DrinkYearEnd", "DrinkYearEnd"},
+                        {"BOTTLE.BestYearBegin", "BestYearBegin"},
+                        {"BOTTLE.BestYearEnd", "BestYearEnd"},
+                        {"BOTTLE.Format", "Format"},
+                        {"BOTTLE.Location", "Location"},
+                        {"BOTTLE.PurchaseDate", "PurchaseDate"},
+                        {"BOTTLE.PurchasePrice", "PurchasePrice"},
                         {"BOTTLE.PurchaseValue", "PurchaseValue"},
                         {"BOTTLE.PurchasePrice*BOTTLE.Quantity", "TotalPurchasePrice"},
                         {"BOTTLE.PurchaseValue*BOTTLE.Quantity", "TotalPurchaseValue"},
-                        {"PURCHASECOMPAGNY.Title", "PurchaseCompagny"}, {"BOTTLE.Quantity", "Quantity"},
-                        {"WINE_COLOR.BackGroundColor", "BackGroundColor"}, {"WINE_COLOR.Intensity", "Intensity"}})
+                        {"PURCHASECOMPAGNY.Title", "PurchaseCompagny"},
+                        {"BOTTLE.Quantity", "Quantity"},
+                        {"WINE_COLOR.BackGroundColor", "BackGroundColor"},
+                        {"WINE_COLOR.Intensity", "Intensity"}})
                .replaceInStrings(QStringLiteral("SELECT "), QString());
     out << bottleFrom() << QStringLiteral("WHERE BOTTLE.ID_FILE=-1") << QStringLiteral("ORDER BY BOTTLE.VINTAGE");
     return out;
@@ -109,14 +133,23 @@ QString wineThumbnails(qint64 dossier, qint64 wine)
 
 QStringList wineList()
 {
-    QStringList out = selectLines({{"WINE.Id", "WineId"}, {"WINE.Code", "WineCode"}, {"WINE.Reference", "WineReference"},
-                                   {"WINE.AlarmStock", "AlarmStock"}, {"WINE.PurchaseStock", "PurchaseStock"},
-                                   {"WINE.Title", "Title"}, {"WINE.Cepage", "Cepage"}, {"WINE.Color", "Color"},
-                                   {"WINE.Classification", "Classification"}, {"WINE.Category", "Category"},
+    QStringList out = selectLines({{"WINE.Id", "WineId"},
+                                   {"WINE.Code", "WineCode"},
+                                   {"WINE.Reference", "WineReference"},
+                                   {"WINE.AlarmStock", "AlarmStock"},
+                                   {"WINE.PurchaseStock", "PurchaseStock"},
+                                   {"WINE.Title", "Title"},
+                                   {"WINE.Cepage", "Cepage"},
+                                   {"WINE.Color", "Color"},
+                                   {"WINE.Classification", "Classification"},
+                                   {"WINE.Category", "Category"},
                                    {"WINE.CellarTemperature", "CellarTemperature"},
-                                   {"WINE.ServeTemperature", "ServeTemperature"}, {"WINE_COUNTRY.Title", "Country"},
-                                   {"WINE_REGION.Title", "Region"}, {"WINE_APPELLATION.Title", "Appellation"},
-                                   {"PRODUCER.Title", "Producer"}, {"Sum(BOTTLE.Quantity)", "Quantity"}});
+                                   {"WINE.ServeTemperature", "ServeTemperature"},
+                                   {"WINE_COUNTRY.Title", "Country"},
+                                   {"WINE_REGION.Title", "Region"},
+                                   {"WINE_APPELLATION.Title", "Appellation"},
+                                   {"PRODUCER.Title", "Producer"},
+                                   {"Sum(BOTTLE.Quantity)", "Quantity"}});
     out << wineFrom() << QStringLiteral("WHERE WINE.Id_File=-1")
         << QStringLiteral("GROUP BY WINE.Id, WINE.Code, WINE.Reference, WINE.Title, WINE.Cepage, WINE.Color, "
                           "WINE.Classification, WINE.Category, WINE.CellarTemperature, WINE.ServeTemperature, "
@@ -132,11 +165,17 @@ QStringList bottleList()
     out << QStringLiteral("SELECT WINE.Id as [WineId],");
     for (const auto &[expression, name] : kWineSide)
         out << QStringLiteral("%1 as [%2],").arg(QLatin1String(expression), QLatin1String(name));
-    out << selectLines({{"BOTTLE.Id", "BottleId"}, {"BOTTLE.Code", "BottleCode"}, {"BOTTLE.Vintage", "Vintage"},
-                        {"BOTTLE.DrinkYearBegin", "DrinkYearBegin"}, {"BOTTLE.DrinkYearEnd", "DrinkYearEnd"},
-                        {"BOTTLE.BestYearBegin", "BestYearBegin"}, {"BOTTLE.BestYearEnd", "BestYearEnd"},
-                        {"BOTTLE.Format", "Format"}, {"BOTTLE.Quantity", "Quantity"},
-                        {"BOTTLE.PurchaseDate", "PurchaseDate"}, {"BOTTLE.PurchasePrice", "PurchasePrice"},
+    out << selectLines({{"BOTTLE.Id", "BottleId"},
+                        {"BOTTLE.Code", "BottleCode"},
+                        {"BOTTLE.Vintage", "Vintage"},
+                        {"BOTTLE.DrinkYearBegin", "DrinkYearBegin"},
+                        {"BOTTLE.DrinkYearEnd", "DrinkYearEnd"},
+                        {"BOTTLE.BestYearBegin", "BestYearBegin"},
+                        {"BOTTLE.BestYearEnd", "BestYearEnd"},
+                        {"BOTTLE.Format", "Format"},
+                        {"BOTTLE.Quantity", "Quantity"},
+                        {"BOTTLE.PurchaseDate", "PurchaseDate"},
+                        {"BOTTLE.PurchasePrice", "PurchasePrice"},
                         {"BOTTLE.PurchaseValue", "PurchaseValue"},
                         {"BOTTLE.PurchasePrice*BOTTLE.Quantity", "TotalPurchasePrice"},
                         {"BOTTLE.PurchaseValue*BOTTLE.Quantity", "TotalPurchaseValue"},

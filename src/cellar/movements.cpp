@@ -97,9 +97,7 @@ int exitBottles(Connection &c, qint64 dossier, qint64 wine, const Occasion &occa
     const auto at = [&](int r, const char *field) { return rows.at(r, int(rows.names.indexOf(QLatin1String(field)))); };
     const QString date = occasion.date.toString(Qt::ISODate);
     const auto nullable = [](const QVariant &v) { return v.isNull() ? QVariant() : v; };
-    const auto dateText = [](const QVariant &v) {
-        return v.isNull() ? QVariant() : QVariant(v.toDate().toString(Qt::ISODate));
-    };
+    const auto dateText = [](const QVariant &v) { return v.isNull() ? QVariant() : QVariant(v.toDate().toString(Qt::ISODate)); };
     int total = 0;
     Transaction t(c);
     for (int r = 0; r < rows.rowCount(); ++r) {
@@ -112,10 +110,10 @@ int exitBottles(Connection &c, qint64 dossier, qint64 wine, const Occasion &occa
                               "Vintage, Format, Quantity, PurchaseDate, PurchaseCompagny, PurchasePrice, PurchaseValue, "
                               "Event, Appreciation, Guest, Dish, Remark) "
                               "VALUES (?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-               {dossier, wine, id, date, at(r, "BottleCode").toString(), nullable(at(r, "Vintage")),
-                at(r, "Format").toString(), taken, dateText(at(r, "PurchaseDate")),
-                at(r, "PurchaseCompagny").toString(), at(r, "PurchasePrice"), at(r, "PurchaseValue"), occasion.event,
-                occasion.appreciation, occasion.guest.left(255), occasion.dish.left(255)});
+               {dossier, wine, id, date, at(r, "BottleCode").toString(), nullable(at(r, "Vintage")), at(r, "Format").toString(),
+                taken, dateText(at(r, "PurchaseDate")), at(r, "PurchaseCompagny").toString(), at(r, "PurchasePrice"),
+                at(r, "PurchaseValue"), occasion.event, occasion.appreciation, occasion.guest.left(255),
+                occasion.dish.left(255)});
         total += taken;
     }
     c.exec(QStringLiteral("DELETE FROM BOTTLE WHERE Quantity=0 AND Id_Wine=") + QString::number(wine));
@@ -126,10 +124,10 @@ int exitBottles(Connection &c, qint64 dossier, qint64 wine, const Occasion &occa
 qint64 writeEntry(TDataModule1 &data)
 {
     Dataset &line = data.Bottle;
-    const QString supplier =
-        data.ADOConnection1
-            .scalar(QStringLiteral("SELECT Title FROM Compagny WHERE Id=") + QString::number(line.integer(QStringLiteral("Id_PurchaseCompagny"), -1)))
-            .toString();
+    const QString supplier = data.ADOConnection1
+                                 .scalar(QStringLiteral("SELECT Title FROM Compagny WHERE Id=")
+                                         + QString::number(line.integer(QStringLiteral("Id_PurchaseCompagny"), -1)))
+                                 .toString();
     Dataset &h = data.Historic;
     const bool wasOpen = h.isOpen();
     if (!wasOpen)

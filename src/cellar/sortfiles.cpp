@@ -38,8 +38,8 @@ QString sortExpression(const QString &column)
     static const QHash<QString, QString> map = [] {
         QHash<QString, QString> m;
         m.insert(QStringLiteral("WineCode"), QStringLiteral("WINE.Code"));
-        for (const char *c : {"Title", "Cepage", "Color", "Classification", "Category", "CellarTemperature",
-                              "ServeTemperature", "AlarmStock", "PurchaseStock"})
+        for (const char *c : {"Title", "Cepage", "Color", "Classification", "Category", "CellarTemperature", "ServeTemperature",
+                              "AlarmStock", "PurchaseStock"})
             m.insert(QLatin1String(c), QStringLiteral("WINE.") + QLatin1String(c));
         for (int i = 1; i <= 12; ++i) {
             const QString misc = QStringLiteral("Misc%1").arg(i, 2, 10, QChar(u'0'));

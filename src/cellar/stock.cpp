@@ -36,7 +36,8 @@ QString valueLine(double purchase, double value, const QString &symbol)
 
 QString toBuy(const QVariant &purchaseStock, const QVariant &stock)
 {
-    const qint64 diff = (purchaseStock.isNull() ? 0 : purchaseStock.toLongLong()) - (stock.isNull() ? 0 : qint64(stock.toDouble()));
+    const qint64 diff =
+        (purchaseStock.isNull() ? 0 : purchaseStock.toLongLong()) - (stock.isNull() ? 0 : qint64(stock.toDouble()));
     return QString::number(diff) + QStringLiteral(" bouteille") + (std::llabs(diff) > 1 ? QStringLiteral("s") : QString());
 }
 

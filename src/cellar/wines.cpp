@@ -1,8 +1,7 @@
 #include "wines.h"
 
-#include "sortfiles.h"
 #include "platform/jetsql.h"
-
+#include "sortfiles.h"
 
 namespace wine {
 
@@ -82,11 +81,11 @@ QStringList splitFood(const QString &stored)
 
 QString bottleSortExpression(const QString &key)
 {
-    static const QStringList columns{
-        QStringLiteral("Quantity"),     QStringLiteral("Vintage"),          QStringLiteral("BottleCode"),
-        QStringLiteral("Format"),       QStringLiteral("DrinkYear"),        QStringLiteral("BestYear"),
-        QStringLiteral("PurchaseDate"), QStringLiteral("PurchaseCompagny"), QStringLiteral("PurchasePrice"),
-        QStringLiteral("PurchaseValue")};
+    static const QStringList columns{QStringLiteral("Quantity"),      QStringLiteral("Vintage"),
+                                     QStringLiteral("BottleCode"),    QStringLiteral("Format"),
+                                     QStringLiteral("DrinkYear"),     QStringLiteral("BestYear"),
+                                     QStringLiteral("PurchaseDate"),  QStringLiteral("PurchaseCompagny"),
+                                     QStringLiteral("PurchasePrice"), QStringLiteral("PurchaseValue")};
     return columns.contains(key) ? sortfiles::sortExpression(key) : QStringLiteral("WINE.Id");
 }
 

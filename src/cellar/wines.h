@@ -9,9 +9,9 @@ namespace wine {
 // Reference pick lists, rows in the order the list offers them.
 QString countryList();
 QString countryByTitle(const QString &title); // the title is quoted, quotes doubled
-QStringList regionList(qint64 country);        // every region when country < 0
+QStringList regionList(qint64 country);       // every region when country < 0
 QStringList appellationList(qint64 region, qint64 country);
-QString appellationById(qint64 appellation);   // with its region and country
+QString appellationById(qint64 appellation); // with its region and country
 QString regionWithCountry(qint64 region);
 QString producerList();
 // The title of a referenced row ("WINE_COUNTRY", "COMPAGNY"...).

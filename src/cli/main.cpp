@@ -1,11 +1,11 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
-#include "storage/bootstrap.h"
-#include "platform/dates.h"
-#include "platform/progress.h"
 #include "maintenance/backup.h"
 #include "maintenance/compact.h"
+#include "platform/dates.h"
+#include "platform/progress.h"
 #include "platform/prompt.h"
+#include "storage/bootstrap.h"
 #include "storage/datamodule.h"
 
 #include <QCoreApplication>
@@ -18,15 +18,14 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "Utilisation :\n"
-                 "  tonnel-cli --data DOSSIER init          prépare le dossier de données et y copie la base modèle\n"
-                 "  tonnel-cli --data DOSSIER sql \"REQUÊTE\"  exécute une requête (SQL Jet) sur la base du dossier\n"
-                 "  tonnel-cli --data DOSSIER backup [FICHIER]  sauvegarde la base et ses images (archive .bkp)\n"
-                 "  tonnel-cli --data DOSSIER restore FICHIER   restaure une sauvegarde\n"
-                 "  tonnel-cli --data DOSSIER compact           compacte la base\n"
-                 "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
-                 "retours à la ligne des valeurs s'écrivent \\t, \\n et \\r.\n");
+    std::fprintf(stderr, "Utilisation :\n"
+                         "  tonnel-cli --data DOSSIER init          prépare le dossier de données et y copie la base modèle\n"
+                         "  tonnel-cli --data DOSSIER sql \"REQUÊTE\"  exécute une requête (SQL Jet) sur la base du dossier\n"
+                         "  tonnel-cli --data DOSSIER backup [FICHIER]  sauvegarde la base et ses images (archive .bkp)\n"
+                         "  tonnel-cli --data DOSSIER restore FICHIER   restaure une sauvegarde\n"
+                         "  tonnel-cli --data DOSSIER compact           compacte la base\n"
+                         "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
+                         "retours à la ligne des valeurs s'écrivent \\t, \\n et \\r.\n");
     return 2;
 }
 

@@ -1,19 +1,19 @@
 #include "backup.h"
 
-#include "platform/progress.h"
 #include "compact.h"
 #include "platform/cabinet.h"
 #include "platform/paths.h"
+#include "platform/progress.h"
 #include "platform/prompt.h"
 #include "storage/datamodule.h"
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -23,9 +23,15 @@ namespace maintenance {
 
 namespace {
 
-QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
-QString imagesFolder(const TDataModule1 &data) { return data.dataFolder() + QStringLiteral("Images/"); }
+QString imagesFolder(const TDataModule1 &data)
+{
+    return data.dataFolder() + QStringLiteral("Images/");
+}
 
 // The hourglass, when there is a screen to show it on (not from the command line).
 class Hourglass
@@ -49,7 +55,10 @@ private:
     bool m_on;
 };
 
-void letEventsRun() { QCoreApplication::processEvents(); }
+void letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
 
 bool reconnect(TDataModule1 &data, QString &failure)
 {
@@ -62,7 +71,10 @@ bool reconnect(TDataModule1 &data, QString &failure)
     }
 }
 
-bool isPicture(const QString &name) { return name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive); }
+bool isPicture(const QString &name)
+{
+    return name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive);
+}
 
 // Moves source over target, never leaving target half written: a rename
 // when both lie on one file system, else a copy through a temporary name.
@@ -88,9 +100,9 @@ bool moveInto(const QString &source, const QString &target)
 qint64 recordOperation(TDataModule1 &data, const QString &description, const QString &path)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    data.ADOConnection1.exec(QStringLiteral("INSERT INTO BACKUP (DateSav, TimeSav, Description, Path) VALUES (?, ?, ?, ?)"),
-                             {now.date(), now.time().toString(QStringLiteral("hh:mm:ss")).left(5), description.left(128),
-                              native(path).left(255)});
+    data.ADOConnection1.exec(
+        QStringLiteral("INSERT INTO BACKUP (DateSav, TimeSav, Description, Path) VALUES (?, ?, ?, ?)"),
+        {now.date(), now.time().toString(QStringLiteral("hh:mm:ss")).left(5), description.left(128), native(path).left(255)});
     return data.ADOConnection1.lastInsertId();
 }
 
@@ -202,7 +214,8 @@ bool restoreFrom(TDataModule1 &data, const QString &archive, const QString &work
         }
         // Items are extracted under their bare names; so is the database looked for.
         const bool hasDatabase = std::any_of(names.begin(), names.end(), [](const QString &n) {
-            return n.mid(qMax(n.lastIndexOf(u'\\'), n.lastIndexOf(u'/')) + 1).compare(kArchiveDatabaseName, Qt::CaseInsensitive) == 0;
+            return n.mid(qMax(n.lastIndexOf(u'\\'), n.lastIndexOf(u'/')) + 1).compare(kArchiveDatabaseName, Qt::CaseInsensitive)
+                   == 0;
         });
         if (!hasDatabase)
             throw cabinet::Error(QStringLiteral("l'archive ne contient pas de base de données (%1).").arg(kArchiveDatabaseName));
@@ -229,8 +242,8 @@ bool restoreFrom(TDataModule1 &data, const QString &archive, const QString &work
                 throw DbError(QStringLiteral("ce n'est pas une base de cave"));
             probe.close();
         } catch (const DbError &e) {
-            throw cabinet::Error(QStringLiteral("%1 n'est pas une base de données utilisable (%2).")
-                                     .arg(kArchiveDatabaseName, e.message()));
+            throw cabinet::Error(
+                QStringLiteral("%1 n'est pas une base de données utilisable (%2).").arg(kArchiveDatabaseName, e.message()));
         }
     } catch (const cabinet::Error &e) {
         failure = refused + e.message();

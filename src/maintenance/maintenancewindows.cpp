@@ -1,14 +1,14 @@
 #include "maintenancewindows.h"
 
-#include "shell/mainview.h"
-#include "storage/appfolders.h"
-#include "shell/progresswindows.h"
 #include "backup.h"
 #include "compact.h"
+#include "platform/busycursor.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
-#include "platform/busycursor.h"
 #include "shell/datasetmodel.h"
+#include "shell/mainview.h"
+#include "shell/progresswindows.h"
+#include "storage/appfolders.h"
 #include "storage/datamodule.h"
 #include "texts/language.h"
 
@@ -145,7 +145,8 @@ void backupCommand(MainView &main, TDataModule1 &data, const app::Folders &folde
 {
     const QString folder = backupFolder(data, folders.userData);
     QDir().mkpath(folder);
-    const QString chosen = prompt::saveFileName(QStringLiteral("Localisation de la sauvegarde"), defaultArchiveName(folder), kFilter);
+    const QString chosen =
+        prompt::saveFileName(QStringLiteral("Localisation de la sauvegarde"), defaultArchiveName(folder), kFilter);
     if (chosen.isEmpty())
         return;
     bool done = false;
@@ -163,8 +164,7 @@ void backupCommand(MainView &main, TDataModule1 &data, const app::Folders &folde
 void restoreCommand(MainView &main, TDataModule1 &data, const app::Folders &folders)
 {
     const QString folder = backupFolder(data, folders.userData);
-    const QString chosen =
-        prompt::openFileName(QStringLiteral("Sélectionnez la base de données à restaurer"), folder, kFilter);
+    const QString chosen = prompt::openFileName(QStringLiteral("Sélectionnez la base de données à restaurer"), folder, kFilter);
     if (chosen.isEmpty())
         return;
     bool done = false;

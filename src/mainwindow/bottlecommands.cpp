@@ -1,8 +1,8 @@
 // The main window's bottle-line commands: cellar entry and line editing.
 #include "mainform.h"
 
-#include "cellar/movements.h"
 #include "catalogue/enterbottle.h"
+#include "cellar/movements.h"
 #include "platform/prompt.h"
 #include "shell/datasetmodel.h"
 #include "storage/datamodule.h"

@@ -1,8 +1,8 @@
 #include "bottlelist.h"
 
 #include "platform/dataset.h"
-#include "texts/languagehook.h"
 #include "shell/listcolumns.h"
+#include "texts/languagehook.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -54,6 +54,6 @@ void TBottleList::refresh()
     Lab_Year->setText(year);
     QString condition = m_condition;
     query().replaceClauseLine(QStringLiteral("WHERE"), QStringLiteral("WHERE WINE.Id_File=") + QString::number(m_dossier)
-                                                          + condition.replace(QStringLiteral("%year"), year));
+                                                           + condition.replace(QStringLiteral("%year"), year));
     reopen();
 }

@@ -1,11 +1,11 @@
 #include "dossiercommands.h"
 
-#include "shell/progresswindows.h"
 #include "maintenance/backup.h"
 #include "mainwindow/dossierwindows.h"
-#include "shell/mainview.h"
-#include "platform/prompt.h"
 #include "platform/busycursor.h"
+#include "platform/prompt.h"
+#include "shell/mainview.h"
+#include "shell/progresswindows.h"
 #include "storage/datamodule.h"
 #include "storage/dossiers.h"
 
@@ -23,8 +23,8 @@ DossierCommands::DossierCommands(MainView &main, TDataModule1 &data, const app::
 
 QString DossierCommands::deletionBackupName(const app::Folders &folders, const QDateTime &when)
 {
-    return folders.userData + QStringLiteral("Backup/DEL_FILE_BACKUP_")
-           + when.toString(QStringLiteral("dd_MM_yyyy_hh_mm_")) + QStringLiteral(".bkp");
+    return folders.userData + QStringLiteral("Backup/DEL_FILE_BACKUP_") + when.toString(QStringLiteral("dd_MM_yyyy_hh_mm_"))
+           + QStringLiteral(".bkp");
 }
 
 void DossierCommands::open()

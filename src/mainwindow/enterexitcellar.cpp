@@ -7,10 +7,10 @@
 #include "shell/datagrid.h"
 #include "shell/datasetmodel.h"
 #include "shell/formboxes.h"
+#include "shell/listcolumns.h"
 #include "shell/pickdialogs.h"
 #include "shell/strlist.h"
 #include "storage/datamodule.h"
-#include "shell/listcolumns.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -274,9 +274,8 @@ void TEnterExitCellar::confirm()
     if (m_total <= 0)
         return;
     if (prompt::question(movements::exitQuestion(m_total))) {
-        const movements::Occasion occasion{movements::exitDate(Ed_Date->text()), Ed_Event->text(),
-                                           Ed_Appreciation->text(), Memo_Guest->toPlainText(),
-                                           Memo_Dish->toPlainText()};
+        const movements::Occasion occasion{movements::exitDate(Ed_Date->text()), Ed_Event->text(), Ed_Appreciation->text(),
+                                           Memo_Guest->toPlainText(), Memo_Dish->toPlainText()};
         try {
             movements::exitBottles(m_data.ADOConnection1, m_data.currentDossier(), m_wine, occasion);
         } catch (const DbError &e) {

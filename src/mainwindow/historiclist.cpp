@@ -44,8 +44,8 @@ void THistoricList::refresh()
 
 namespace movements {
 
-std::optional<Chosen> showHistory(THistoricList::Kind kind, Connection &connection, qint64 dossier,
-                                  const QString &currency, QWidget *parent, int year)
+std::optional<Chosen> showHistory(THistoricList::Kind kind, Connection &connection, qint64 dossier, const QString &currency,
+                                  QWidget *parent, int year)
 {
     Dataset query(connection, QStringLiteral("HistoricList"), historicList());
     THistoricList window(query, kind, currency, parent);
@@ -53,9 +53,9 @@ std::optional<Chosen> showHistory(THistoricList::Kind kind, Connection &connecti
     const QString condition = QStringLiteral("HISTORIC.Id_File=%1 AND HISTORIC.ActionType=%2 AND Year(HISTORIC.ActionDate)=")
                                   .arg(dossier)
                                   .arg(int(kind));
-    window.setReport({exits ? QStringLiteral("HistoricExit") : QStringLiteral("HistoricEnter"), condition, QString(),
-                      exits ? QStringLiteral("Historique des sorties de cave en ")
-                            : QStringLiteral("Historique des entrées en cave en ")});
+    window.setReport(
+        {exits ? QStringLiteral("HistoricExit") : QStringLiteral("HistoricEnter"), condition, QString(),
+         exits ? QStringLiteral("Historique des sorties de cave en ") : QStringLiteral("Historique des entrées en cave en ")});
     window.setDossier(dossier);
     window.setYear(year);
     if (window.exec() != QDialog::Accepted || window.selectedWine() < 0)

@@ -37,6 +37,6 @@ struct Chosen {
     qint64 bottle = -1;
 };
 // Sets up and shows the history of the kind modally; the chosen movement on OK.
-std::optional<Chosen> showHistory(THistoricList::Kind kind, Connection &connection, qint64 dossier,
-                                  const QString &currency, QWidget *parent, int year);
+std::optional<Chosen> showHistory(THistoricList::Kind kind, Connection &connection, qint64 dossier, const QString &currency,
+                                  QWidget *parent, int year);
 } // namespace movements

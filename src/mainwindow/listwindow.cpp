@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ListWindow::ListWindow(Dataset &query, const QString &name, const QString &keyField,
-                       const std::vector<ListColumn> &columns, QWidget *parent)
+ListWindow::ListWindow(Dataset &query, const QString &name, const QString &keyField, const std::vector<ListColumn> &columns,
+                       QWidget *parent)
     : QDialog(parent)
     , Lab_Title(new QLabel(this))
     , Lab_Year(new QLabel(this))
@@ -83,9 +83,9 @@ ListWindow::ListWindow(Dataset &query, const QString &name, const QString &keyFi
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
     header->setMinimumHeight(Grid_List->fontMetrics().height() + 12);
-    header->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background: #F3F4F6; color: #2B2B2B; padding: 4px 6px; border: none;"
-        " border-right: 1px solid #E2E4E8; border-bottom: 1px solid #C9CDD3; font-weight: 600; }"));
+    header->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: #F3F4F6; color: #2B2B2B; padding: 4px 6px; border: none;"
+                       " border-right: 1px solid #E2E4E8; border-bottom: 1px solid #C9CDD3; font-weight: 600; }"));
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) { sortBy(m_model->column(section).name); });
     connect(Grid_List, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid() && Btn_Ok->isEnabled())
@@ -201,8 +201,7 @@ void ListWindow::fitColumns()
     // Titles wider than their column keep their room (with the sort arrow).
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const DatasetModel::Column &col = m_model->column(c);
-        const int width = std::max(col.widthChars * digit + 14,
-                                   titles.horizontalAdvance(col.label) + 34);
+        const int width = std::max(col.widthChars * digit + 14, titles.horizontalAdvance(col.label) + 34);
         Grid_List->setColumnWidth(c, width);
     }
 }

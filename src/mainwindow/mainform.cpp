@@ -1,26 +1,25 @@
 #include "mainform.h"
 
-#include "catalogue/treemisc.h"
 #include "catalogue/entercolor.h"
-#include "cellar/money.h"
-#include "cellar/stock.h"
-#include "shell/listcolumns.h"
-#include "mainwindow/dossiercommands.h"
-#include "mainwindow/help.h"
-#include "mainwindow/enterexitcellar.h"
-#include "mainwindow/historiclist.h"
+#include "catalogue/treemisc.h"
 #include "cellar/mainlists.h"
+#include "cellar/money.h"
 #include "cellar/sortfiles.h"
-#include "mainwindow/speciallists.h"
+#include "cellar/stock.h"
 #include "maintenance/maintenancewindows.h"
-#include "platform/prompt.h"
+#include "mainwindow/dossiercommands.h"
+#include "mainwindow/enterexitcellar.h"
+#include "mainwindow/help.h"
+#include "mainwindow/historiclist.h"
+#include "mainwindow/speciallists.h"
 #include "platform/busycursor.h"
+#include "platform/prompt.h"
 #include "shell/carddelegates.h"
 #include "shell/datagrid.h"
 #include "shell/datasetmodel.h"
+#include "shell/listcolumns.h"
 #include "storage/datamodule.h"
 
-#include <optional>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -43,6 +42,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -189,8 +189,8 @@ void TMainForm::buildMenus()
     auto *dossierCommands = new DossierCommands(*this, m_data, m_folders);
     connect(addCommand(m_fileMenu, "Popup_File_Open", QStringLiteral("&Ouvrir un dossier"), false), &QAction::triggered,
             dossierCommands, &DossierCommands::open);
-    connect(addCommand(m_fileMenu, "Popup_File_Close", QStringLiteral("&Fermer ce dossier"), false), &QAction::triggered,
-            this, &TMainForm::CloseDossier);
+    connect(addCommand(m_fileMenu, "Popup_File_Close", QStringLiteral("&Fermer ce dossier"), false), &QAction::triggered, this,
+            &TMainForm::CloseDossier);
     connect(addCommand(m_fileMenu, "Popup_File_Edit", QStringLiteral("&Modifier ce dossier"), false), &QAction::triggered,
             dossierCommands, &DossierCommands::edit);
     connect(addCommand(m_fileMenu, "Popup_File_Add", QStringLiteral("&Créer un dossier"), false), &QAction::triggered,
@@ -208,11 +208,12 @@ void TMainForm::buildMenus()
     addCommand(m_paramMenu, "Popup_Param_Compagny", QStringLiteral("&Fournisseurs"));
     addCommand(m_paramMenu, "Popup_Param_Appellations", QStringLiteral("&Appellations"));
     addCommand(m_paramMenu, "Popup_Param_Location", QStringLiteral("&Localisations"));
-    connect(addCommand(m_paramMenu, "Popup_Param_Misc", QStringLiteral("&Caractéristiques"), false), &QAction::triggered, this, [this] {
-        TTreeMisc window(m_data, this);
-        window.exec();
-        RefreshWineList(currentWine(), false, true, true);
-    });
+    connect(addCommand(m_paramMenu, "Popup_Param_Misc", QStringLiteral("&Caractéristiques"), false), &QAction::triggered, this,
+            [this] {
+                TTreeMisc window(m_data, this);
+                window.exec();
+                RefreshWineList(currentWine(), false, true, true);
+            });
     connect(addCommand(m_paramMenu, "Popup_Param_Color", QStringLiteral("Couleurs"), false), &QAction::triggered, this, [this] {
         TEnterColor window(m_data, this);
         window.exec();
@@ -225,15 +226,15 @@ void TMainForm::buildMenus()
                                                            {"Popup_List_Wine_Purchase", "Alcools à acheter"},
                                                            {"Popup_List_Wine_Alarm", "Alcools en alerte"}};
     for (int kind = 0; kind < 4; ++kind)
-        connect(addCommand(m_listMenu, lists[kind].first, QString::fromUtf8(lists[kind].second), false),
-                &QAction::triggered, this, [this, kind] { showList(kind); });
+        connect(addCommand(m_listMenu, lists[kind].first, QString::fromUtf8(lists[kind].second), false), &QAction::triggered,
+                this, [this, kind] { showList(kind); });
     m_listMenu->addSeparator();
     QMenu *history = m_listMenu->addMenu(QStringLiteral("Historique"));
     history->setToolTipsVisible(true);
-    connect(addCommand(history, "Popup_List_Wine_Historic_Enter", QStringLiteral("Entrées"), false), &QAction::triggered,
-            this, [this] { showHistory(false); });
-    connect(addCommand(history, "Popup_List_Wine_Historic_Exit", QStringLiteral("Sorties"), false), &QAction::triggered,
-            this, [this] { showHistory(true); });
+    connect(addCommand(history, "Popup_List_Wine_Historic_Enter", QStringLiteral("Entrées"), false), &QAction::triggered, this,
+            [this] { showHistory(false); });
+    connect(addCommand(history, "Popup_List_Wine_Historic_Exit", QStringLiteral("Sorties"), false), &QAction::triggered, this,
+            [this] { showHistory(true); });
     addCommand(m_listMenu, "Localisationencave1", QStringLiteral("Localisation en cave"));
 
     m_searchMenu = menu("Menu_Search", QStringLiteral("&Recherche"));
@@ -244,7 +245,8 @@ void TMainForm::buildMenus()
     const auto outputMenu = [&](QMenu *m, const char *prefix, bool printed) {
         const QString p = QLatin1String(prefix);
         addCommand(m, (p + QStringLiteral("_Fich_Wine")).toLatin1().constData(), QStringLiteral("&Fiche d'un alcool"));
-        for (const auto &[list, caption] : {std::pair{"Wine", "Liste des alcools"}, std::pair{"Bottle", "Liste des bouteilles (détail)"}}) {
+        for (const auto &[list, caption] :
+             {std::pair{"Wine", "Liste des alcools"}, std::pair{"Bottle", "Liste des bouteilles (détail)"}}) {
             QMenu *sub = m->addMenu(QString::fromUtf8(caption));
             sub->setToolTipsVisible(true);
             const QString base = p + QStringLiteral("_List_") + QLatin1String(list);
@@ -257,7 +259,8 @@ void TMainForm::buildMenus()
         addCommand(hist, (p + QStringLiteral("_Historic_Enter")).toLatin1().constData(), QStringLiteral("Entrées"));
         addCommand(hist, (p + QStringLiteral("_Historic_Exit")).toLatin1().constData(), QStringLiteral("Sorties"));
         m->addSeparator();
-        addCommand(m, printed ? "Popup_Report_List_Procucer" : "Popup_Html_List_Producer", QStringLiteral("Liste des &producteurs"));
+        addCommand(m, printed ? "Popup_Report_List_Procucer" : "Popup_Html_List_Producer",
+                   QStringLiteral("Liste des &producteurs"));
         addCommand(m, printed ? "Popup_Report_List_PurchaseCompagny" : "Popup_Html_List_PurchaseCompagny",
                    printed ? QStringLiteral("Liste des &fournisseurs") : QStringLiteral("Liste des &fournisseur"));
     };
@@ -274,12 +277,12 @@ void TMainForm::buildMenus()
     QMenu *database = m_toolsMenu->addMenu(QStringLiteral("&Base de données"));
     database->setObjectName(QStringLiteral("Popup_Tools_DataBase"));
     database->setToolTipsVisible(true);
-    connect(addCommand(database, "Popup_Tools_DataBase_Backup", QStringLiteral("&Sauvegarde"), false), &QAction::triggered,
-            this, [this] { maintenance::backupCommand(*this, m_data, m_folders); });
-    connect(addCommand(database, "Popup_Tools_DataBase_restore", QStringLiteral("&Restauration"), false),
-            &QAction::triggered, this, [this] { maintenance::restoreCommand(*this, m_data, m_folders); });
-    connect(addCommand(database, "Popup_Tools_DataBase_History", QStringLiteral("&Historique"), false),
-            &QAction::triggered, this, [this] { maintenance::historyCommand(*this, m_data); });
+    connect(addCommand(database, "Popup_Tools_DataBase_Backup", QStringLiteral("&Sauvegarde"), false), &QAction::triggered, this,
+            [this] { maintenance::backupCommand(*this, m_data, m_folders); });
+    connect(addCommand(database, "Popup_Tools_DataBase_restore", QStringLiteral("&Restauration"), false), &QAction::triggered,
+            this, [this] { maintenance::restoreCommand(*this, m_data, m_folders); });
+    connect(addCommand(database, "Popup_Tools_DataBase_History", QStringLiteral("&Historique"), false), &QAction::triggered, this,
+            [this] { maintenance::historyCommand(*this, m_data); });
     connect(addCommand(database, "Popup_Tools_DataBase_Compact", QStringLiteral("&Compacter/Réparer"), false),
             &QAction::triggered, this, [this] { maintenance::compactCommand(*this, m_data); });
     addCommand(m_toolsMenu, "Popup_Tools_Import", QStringLiteral("&Importation (format texte)"));
@@ -292,9 +295,9 @@ void TMainForm::buildMenus()
     connect(addCommand(m_helpMenu, "MenuItem13", QStringLiteral("&Site web"), false), &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(kWebSite)); });
     connect(addCommand(m_helpMenu, "Apropos1", QStringLiteral("&A propos"), false), &QAction::triggered, this, [] {
-        prompt::information(QStringLiteral("%1\nVersion %2\n\nGestion de cave à vin.\n%3")
-                                .arg(app::kDisplayName, app::kVersion, kWebSite),
-                            QStringLiteral("A propos"));
+        prompt::information(
+            QStringLiteral("%1\nVersion %2\n\nGestion de cave à vin.\n%3").arg(app::kDisplayName, app::kVersion, kWebSite),
+            QStringLiteral("A propos"));
     });
 }
 
@@ -410,28 +413,28 @@ QWidget *TMainForm::buildWinePane()
     const auto wineValue = [](const char *field) {
         return [f = QString::fromLatin1(field)](const Dataset &ds, int row) { return ds.valueAt(row, f); };
     };
-    m_wineGrid = new DatasetModel(WineMainList,
-                                  {{QStringLiteral("Total"), QStringLiteral("Stock"), 5,
-                                    [](const Dataset &ds, int row) { return integerOrEmpty(ds.valueAt(row, QStringLiteral("Quantity"))); }},
-                                   {QStringLiteral("Category"), QStringLiteral("Catégorie"), 10},
-                                   {QStringLiteral("Title"), QStringLiteral("Nom"), 25},
-                                   {QStringLiteral("WineCode"), QStringLiteral("Code"), 10},
-                                   {QStringLiteral("Color"), QStringLiteral("Couleur"), 10},
-                                   {QStringLiteral("Appellation"), QStringLiteral("Appellation"), 20},
-                                   {QStringLiteral("Region"), QStringLiteral("Région"), 20},
-                                   {QStringLiteral("Country"), QStringLiteral("Pays"), 20},
-                                   {QStringLiteral("Rate"), QStringLiteral("Notation"), 5, wineValue("Rate")},
-                                   {QStringLiteral("Classification"), QStringLiteral("Classement"), 15},
-                                   {QStringLiteral("Cepage"), QStringLiteral("Cépage"), 15},
-                                   {QStringLiteral("Producer"), QStringLiteral("Producteur"), 20}},
-                                  this);
+    m_wineGrid = new DatasetModel(
+        WineMainList,
+        {{QStringLiteral("Total"), QStringLiteral("Stock"), 5,
+          [](const Dataset &ds, int row) { return integerOrEmpty(ds.valueAt(row, QStringLiteral("Quantity"))); }},
+         {QStringLiteral("Category"), QStringLiteral("Catégorie"), 10},
+         {QStringLiteral("Title"), QStringLiteral("Nom"), 25},
+         {QStringLiteral("WineCode"), QStringLiteral("Code"), 10},
+         {QStringLiteral("Color"), QStringLiteral("Couleur"), 10},
+         {QStringLiteral("Appellation"), QStringLiteral("Appellation"), 20},
+         {QStringLiteral("Region"), QStringLiteral("Région"), 20},
+         {QStringLiteral("Country"), QStringLiteral("Pays"), 20},
+         {QStringLiteral("Rate"), QStringLiteral("Notation"), 5, wineValue("Rate")},
+         {QStringLiteral("Classification"), QStringLiteral("Classement"), 15},
+         {QStringLiteral("Cepage"), QStringLiteral("Cépage"), 15},
+         {QStringLiteral("Producer"), QStringLiteral("Producteur"), 20}},
+        this);
     m_wineGrid->markColor = QColor(0xF0, 0xE1, 0xE1);
     Grid_Wine->setModel(m_wineGrid);
-    connect(Grid_Wine->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && current.row() != WineMainList.recNo())
-                    WineMainList.moveTo(current.row());
-            });
+    connect(Grid_Wine->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid() && current.row() != WineMainList.recNo())
+            WineMainList.moveTo(current.row());
+    });
     m_wineStack->addWidget(Grid_WineList);
     m_wineStack->addWidget(Grid_Wine);
     m_wineStack->setCurrentWidget(cardLayout() ? static_cast<QWidget *>(Grid_WineList) : Grid_Wine);
@@ -488,12 +491,11 @@ QWidget *TMainForm::buildBottlePane()
     m_bottleGrid = new DatasetModel(BottleMainList, bottleColumns, this);
     m_bottleGrid->markColor = QColor(0xF0, 0xE1, 0xE1);
     Grid_Bottle->setModel(m_bottleGrid);
-    connect(Grid_Bottle->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    BottleMainList.moveTo(current.row());
-                UpdateCommands();
-            });
+    connect(Grid_Bottle->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            BottleMainList.moveTo(current.row());
+        UpdateCommands();
+    });
     for (QTableView *grid : {Grid_Wine, Grid_Bottle}) {
         setUpDataGrid(grid);
         connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, grid](int section) {
@@ -577,10 +579,10 @@ void TMainForm::rebuildWineList(qint64 wine, bool reloadThumbnails)
 {
     WineMainList.close();
     WineMainList.setFilterLine(QStringLiteral("WHERE WINE.Id_File=") + QString::number(m_dossier));
-    WineMainList.replaceClauseLine(QStringLiteral("ORDER BY"),
-                                   QStringLiteral("ORDER BY ")
-                                       + sortfiles::readSortOrder(sortfiles::find(m_folders.userData, sortfiles::kWineFile),
-                                                                  QStringLiteral("WINE.Id")));
+    WineMainList.replaceClauseLine(
+        QStringLiteral("ORDER BY"),
+        QStringLiteral("ORDER BY ")
+            + sortfiles::readSortOrder(sortfiles::find(m_folders.userData, sortfiles::kWineFile), QStringLiteral("WINE.Id")));
     m_totals.clear();
     m_viewTotals = {};
     wineCards.setCards({});
@@ -664,10 +666,10 @@ void TMainForm::RefreshBottleList(qint64 bottle)
     const BusyCursor busy;
     BottleMainList.close();
     BottleMainList.setFilterLine(QStringLiteral("WHERE Id_Wine=") + QString::number(currentWine()));
-    BottleMainList.replaceClauseLine(QStringLiteral("ORDER BY"),
-                                     QStringLiteral("ORDER BY ")
-                                         + sortfiles::readSortOrder(sortfiles::find(m_folders.userData, sortfiles::kBottleFile),
-                                                                    QStringLiteral("BOTTLE.Id")));
+    BottleMainList.replaceClauseLine(
+        QStringLiteral("ORDER BY"),
+        QStringLiteral("ORDER BY ")
+            + sortfiles::readSortOrder(sortfiles::find(m_folders.userData, sortfiles::kBottleFile), QStringLiteral("BOTTLE.Id")));
     try {
         BottleMainList.open();
     } catch (const DbError &e) {
@@ -742,8 +744,10 @@ TMainForm::Totals &TMainForm::Totals::operator-=(const Totals &o)
 void TMainForm::ShowWineSummary()
 {
     const bool empty = m_dossier < 0 || WineMainList.recordCount() == 0;
-    setTextIfChanged(Lab_Wine, empty ? kWineHeading : figures::wineHeading(WineMainList.recordCount(), qint64(m_viewTotals.quantity)));
-    setTextIfChanged(Lab_Wine_Value, empty ? QString() : figures::valueLine(m_viewTotals.purchase, m_viewTotals.value, m_currency));
+    setTextIfChanged(Lab_Wine,
+                     empty ? kWineHeading : figures::wineHeading(WineMainList.recordCount(), qint64(m_viewTotals.quantity)));
+    setTextIfChanged(Lab_Wine_Value,
+                     empty ? QString() : figures::valueLine(m_viewTotals.purchase, m_viewTotals.value, m_currency));
 }
 
 void TMainForm::ShowBottleSummary()
@@ -808,9 +812,10 @@ void TMainForm::openFirstDossier()
             OpenDossier(profiles.integer(QStringLiteral("ID")), profiles.text(QStringLiteral("LoginName")));
         profiles.close();
     } catch (const DbError &) {
-        prompt::warning(QStringLiteral("INSTABILITE DETECTEE !!\n\n"
-                                       "Le programme exécutable de ce logiciel ne semble pas compatible avec votre base de données.\n"
-                                       "L'installation de la mise à jour gratuite disponible sur notre site internet peut résoudre ce problème."));
+        prompt::warning(QStringLiteral(
+            "INSTABILITE DETECTEE !!\n\n"
+            "Le programme exécutable de ce logiciel ne semble pas compatible avec votre base de données.\n"
+            "L'installation de la mise à jour gratuite disponible sur notre site internet peut résoudre ce problème."));
         QDesktopServices::openUrl(QUrl(kWebSite));
     }
     if (m_dossier < 0)
@@ -869,7 +874,8 @@ void TMainForm::UpdateCommands()
     const auto command = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
     setCommandEnabled(command("Popup_File_Open"), !open && anyDossier);
     setCommandEnabled(command("Popup_File_Add"), !open);
-    for (const char *name : {"Popup_File_Close", "Popup_File_Edit", "Popup_File_Delete", "Popup_Tools_Import", "Popup_Tools_Export"})
+    for (const char *name :
+         {"Popup_File_Close", "Popup_File_Edit", "Popup_File_Delete", "Popup_Tools_Import", "Popup_Tools_Export"})
         setCommandEnabled(command(name), open);
     for (const char *name : {"Popup_List_Wine_Drink", "Popup_List_Wine_Best", "Popup_List_Wine_Purchase", "Popup_List_Wine_Alarm",
                              "Popup_List_Wine_Historic_Enter", "Popup_List_Wine_Historic_Exit"})
@@ -882,7 +888,8 @@ void TMainForm::UpdateCommands()
     const bool wineChosen = open && WineMainList.isOpen() && !WineMainList.isEmpty() && wineRow >= 0 && wineRow < wineCount;
     const int bottleRow = cardLayout() ? Grid_BottleList->currentIndex().row() : BottleMainList.recNo();
     const int bottleCount = cardLayout() ? bottleCards.cardCount() : BottleMainList.recordCount();
-    const bool bottleChosen = open && BottleMainList.isOpen() && !BottleMainList.isEmpty() && bottleRow >= 0 && bottleRow < bottleCount;
+    const bool bottleChosen =
+        open && BottleMainList.isOpen() && !BottleMainList.isEmpty() && bottleRow >= 0 && bottleRow < bottleCount;
     setCommandEnabled(Btn_Add_Wine, open);
     setCommandEnabled(Btn_Edit_Wine, wineChosen);
     setCommandEnabled(Btn_Delete_Wine, wineChosen);
@@ -917,8 +924,7 @@ void TMainForm::showHistory(bool exits)
     if (m_dossier < 0)
         return;
     const auto choice = movements::showHistory(exits ? THistoricList::Kind::Exit : THistoricList::Kind::Enter,
-                                               m_data.ADOConnection1, m_dossier, m_currency, this,
-                                               QDate::currentDate().year());
+                                               m_data.ADOConnection1, m_dossier, m_currency, this, QDate::currentDate().year());
     if (choice)
         SelectWineAndBottle(choice->wine, choice->bottle);
 }
@@ -1040,7 +1046,7 @@ void TMainForm::rememberGeometry()
         m_settings.width = width();
         m_settings.height = height();
     }
-    m_settings.state = isMaximized() ? QStringLiteral("wsMaximized")
+    m_settings.state = isMaximized()   ? QStringLiteral("wsMaximized")
                        : isMinimized() ? QStringLiteral("wsMinimized")
                                        : QStringLiteral("wsNormal");
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include "storage/appfolders.h"
-#include "storage/appsettings.h"
 #include "platform/dataset.h"
 #include "shell/cardmodels.h"
 #include "shell/mainview.h"
+#include "storage/appfolders.h"
+#include "storage/appsettings.h"
 
 #include <QMainWindow>
 #include <QPointer>

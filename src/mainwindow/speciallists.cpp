@@ -9,8 +9,8 @@
 namespace speciallists {
 namespace {
 
-std::optional<Choice> showBottles(Kind kind, Connection &connection, qint64 dossier, const QString &currency,
-                                  QWidget *parent, int year)
+std::optional<Choice> showBottles(Kind kind, Connection &connection, qint64 dossier, const QString &currency, QWidget *parent,
+                                  int year)
 {
     const bool drink = kind == Kind::Drink;
     const QString pair = drink ? QStringLiteral("DrinkYear") : QStringLiteral("BestYear");
@@ -24,8 +24,7 @@ std::optional<Choice> showBottles(Kind kind, Connection &connection, qint64 doss
                            : QStringLiteral("  Liste des bouteilles à leur apogée en "))
                     + y);
     window.setCondition(condition);
-    window.setReport({QStringLiteral("Bottlelist"),
-                      QStringLiteral("BOTTLE.Id_File=") + QString::number(dossier) + condition,
+    window.setReport({QStringLiteral("Bottlelist"), QStringLiteral("BOTTLE.Id_File=") + QString::number(dossier) + condition,
                       QString(),
                       drink ? QStringLiteral("Liste des bouteilles consommables en ")
                             : QStringLiteral("Liste des bouteilles à boire (apogée) en ")});
@@ -39,8 +38,8 @@ std::optional<Choice> showBottles(Kind kind, Connection &connection, qint64 doss
 std::optional<Choice> showWines(Kind kind, Connection &connection, qint64 dossier, QWidget *parent)
 {
     const QString threshold = kind == Kind::Alarm ? QStringLiteral("AlarmStock") : QStringLiteral("PurchaseStock");
-    const QString title = kind == Kind::Alarm ? QStringLiteral("Liste des alcools en alertes")
-                                              : QStringLiteral("Liste des alcools à acheter");
+    const QString title =
+        kind == Kind::Alarm ? QStringLiteral("Liste des alcools en alertes") : QStringLiteral("Liste des alcools à acheter");
 
     Dataset query(connection, QStringLiteral("WineList"), mainlists::wineList());
     query.replaceClauseLine(QStringLiteral("WHERE"), QStringLiteral("WHERE WINE.Id_File=") + QString::number(dossier));
@@ -58,8 +57,7 @@ std::optional<Choice> showWines(Kind kind, Connection &connection, qint64 dossie
 
 } // namespace
 
-std::optional<Choice> show(Kind kind, Connection &connection, qint64 dossier, const QString &currency, QWidget *parent,
-                           int year)
+std::optional<Choice> show(Kind kind, Connection &connection, qint64 dossier, const QString &currency, QWidget *parent, int year)
 {
     if (kind == Kind::Drink || kind == Kind::Best)
         return showBottles(kind, connection, dossier, currency, parent, year);

@@ -19,7 +19,6 @@ struct Choice {
 
 // Sets up the list's query, shows the configured window modally, frees it;
 // the chosen line on OK. year is the current year.
-std::optional<Choice> show(Kind kind, Connection &connection, qint64 dossier, const QString &currency, QWidget *parent,
-                           int year);
+std::optional<Choice> show(Kind kind, Connection &connection, qint64 dossier, const QString &currency, QWidget *parent, int year);
 
 } // namespace speciallists

@@ -19,15 +19,16 @@ std::vector<ListColumn> purchaseColumns()
         return [name](const Dataset &q, int r) { return whole(q.valueAt(r, QLatin1String(name))); };
     };
     return concat({{
-        listColumn("Purchase", "A acheter", 10, Qt::AlignRight,
-                   [](const Dataset &q, int r) {
-                       return QVariant(figures::toBuy(q.valueAt(r, QStringLiteral("PurchaseStock")),
-                                                      q.valueAt(r, QStringLiteral("Quantity"))));
-                   }),
-        listColumn("Stock", "Stock actuel", 5, Qt::AlignRight, field("Quantity")),
-        listColumn("StockPurchase", "Stock limite", 5, Qt::AlignRight, field("PurchaseStock")),
-        listColumn("StockAlarm", "Stock alarme", 5, Qt::AlignRight, field("AlarmStock")),
-    }, wineColumns()});
+                       listColumn("Purchase", "A acheter", 10, Qt::AlignRight,
+                                  [](const Dataset &q, int r) {
+                                      return QVariant(figures::toBuy(q.valueAt(r, QStringLiteral("PurchaseStock")),
+                                                                     q.valueAt(r, QStringLiteral("Quantity"))));
+                                  }),
+                       listColumn("Stock", "Stock actuel", 5, Qt::AlignRight, field("Quantity")),
+                       listColumn("StockPurchase", "Stock limite", 5, Qt::AlignRight, field("PurchaseStock")),
+                       listColumn("StockAlarm", "Stock alarme", 5, Qt::AlignRight, field("AlarmStock")),
+                   },
+                   wineColumns()});
 }
 
 } // namespace

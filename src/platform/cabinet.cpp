@@ -11,10 +11,12 @@
 namespace cabinet {
 namespace {
 
-template<typename T> struct Unref {
+template <typename T>
+struct Unref {
     void operator()(T *p) const { g_object_unref(p); }
 };
-template<typename T> using Ref = std::unique_ptr<T, Unref<T>>;
+template <typename T>
+using Ref = std::unique_ptr<T, Unref<T>>;
 
 struct ErrorHolder {
     GError *error = nullptr;
@@ -32,7 +34,10 @@ struct ErrorHolder {
     throw Error(detail.isEmpty() ? what : what + QStringLiteral(" (") + detail + u')');
 }
 
-QByteArray local(const QString &path) { return QFile::encodeName(path); }
+QByteArray local(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 // The name an item is written under: no folder part, nothing climbing out.
 QString bareName(const char *name)

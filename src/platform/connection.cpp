@@ -2,11 +2,11 @@
 #include "sqlfunctions.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QRegularExpression>
 #include <QUuid>
 #include <sqlite3.h>
 #include <utility>
@@ -28,8 +28,8 @@ FieldType fieldTypeOf(const QString &declaredType)
         return FieldType::Text;
     if (t.contains(u"BLOB") || t.contains(u"BINARY") || t == u"IMAGE" || t == u"OLEOBJECT")
         return FieldType::Blob;
-    if (t.contains(u"DOUB") || t.contains(u"REAL") || t.contains(u"FLOA") || t.startsWith(u"NUMERIC")
-        || t.startsWith(u"DECIMAL") || t == u"CURRENCY")
+    if (t.contains(u"DOUB") || t.contains(u"REAL") || t.contains(u"FLOA") || t.startsWith(u"NUMERIC") || t.startsWith(u"DECIMAL")
+        || t == u"CURRENCY")
         return FieldType::Double;
     return FieldType::Unknown;
 }
@@ -244,8 +244,8 @@ void Connection::openFile(const QString &path)
 void Connection::learnColumns()
 {
     QSet<QString> text, other;
-    const ResultSet rs = select(QStringLiteral(
-        "SELECT p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type='table'"));
+    const ResultSet rs =
+        select(QStringLiteral("SELECT p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type='table'"));
     for (int r = 0; r < rs.rowCount(); ++r) {
         const QString name = rs.at(r, 0).toString().toLower();
         const FieldType type = fieldTypeOf(rs.at(r, 1).toString());
@@ -427,8 +427,8 @@ QStringList Connection::tables() const
     if (m_odbc)
         return m_db.tables(QSql::Tables);
     QStringList names;
-    const ResultSet rs = select(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    const ResultSet rs =
+        select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
     for (int r = 0; r < rs.rowCount(); ++r)
         names << rs.at(r, 0).toString();
     return names;

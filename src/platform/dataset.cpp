@@ -77,7 +77,8 @@ void Dataset::analyse()
     if (!m.hasMatch())
         return;
     const QString list = m.captured(1);
-    static const QRegularExpression distinct(QStringLiteral(R"(^\s*(DISTINCT|TOP)\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression distinct(QStringLiteral(R"(^\s*(DISTINCT|TOP)\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
     if (list.contains(u'(') || distinct.match(list).hasMatch())
         return;
     static const QRegularExpression as(QStringLiteral(R"(^(.*?)\s+as\s+(.*)$)"), QRegularExpression::CaseInsensitiveOption);
@@ -356,7 +357,8 @@ void Dataset::post()
         for (QString &col : columns)
             col += QStringLiteral(" = ?");
         binds << m_rs.at(m_row, m_key);
-        m_c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(bracket(m_table), columns.join(QStringLiteral(", "))), binds);
+        m_c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(bracket(m_table), columns.join(QStringLiteral(", "))),
+                 binds);
     }
     m_state = State::Browse;
     reloadRow(m_row);
@@ -365,8 +367,8 @@ void Dataset::post()
 // Takes back what the database made of the row (its Id, column defaults).
 void Dataset::reloadRow(int row)
 {
-    const ResultSet fresh = m_c.select(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(bracket(m_table)),
-                                       {m_rs.at(row, m_key)});
+    const ResultSet fresh =
+        m_c.select(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(bracket(m_table)), {m_rs.at(row, m_key)});
     if (fresh.rowCount() == 0)
         return;
     QHash<QString, int> byName;

@@ -119,14 +119,14 @@ private:
 
     // What the last open gave
     ResultSet m_rs;
-    int m_key = -1;                  // column of the hidden row key
-    QHash<QString, int> m_fields;    // lower-case name -> column
+    int m_key = -1;               // column of the hidden row key
+    QHash<QString, int> m_fields; // lower-case name -> column
     int m_row = -1;
     bool m_bof = true;
     bool m_eof = true;
 
     State m_state = State::Inactive;
-    QVariantList m_saved;            // row before edit
+    QVariantList m_saved; // row before edit
     QList<bool> m_modified;
     bool m_postNewRows = false;
 };

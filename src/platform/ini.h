@@ -14,7 +14,7 @@ public:
     explicit IniFile(const QString &path); // loads path if it exists
 
     bool load(const QString &path);
-    bool save() const;                     // to the path it was loaded from
+    bool save() const; // to the path it was loaded from
     bool saveAs(const QString &path) const;
     QString path() const { return m_path; }
 
@@ -25,7 +25,10 @@ public:
     bool boolValue(const QString &section, const QString &key, bool fallback) const;
     void setValue(const QString &section, const QString &key, const QString &value);
     void setInt(const QString &section, const QString &key, int value) { setValue(section, key, QString::number(value)); }
-    void setBool(const QString &section, const QString &key, bool value) { setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0")); }
+    void setBool(const QString &section, const QString &key, bool value)
+    {
+        setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    }
     void removeKey(const QString &section, const QString &key);
     QStringList keys(const QString &section) const;
     QStringList sections() const;

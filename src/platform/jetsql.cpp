@@ -112,8 +112,8 @@ std::vector<Token> tokenize(const QString &s)
                 out.push_back({Kind::Date, iso});
                 i = close + 1;
             }
-        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit()
-                                   && (out.empty() || out.back().kind != Kind::Word))) {
+        } else if (c.isDigit()
+                   || (c == u'.' && i + 1 < n && s[i + 1].isDigit() && (out.empty() || out.back().kind != Kind::Word))) {
             while (i < n && (s[i].isDigit() || s[i] == u'.'))
                 ++i;
             if (i < n && (s[i] == u'e' || s[i] == u'E') && i + 1 < n
@@ -210,10 +210,7 @@ private:
         return (t.kind == Kind::Ident ? t.text.mid(1, t.text.size() - 2) : t.text).toLower();
     }
 
-    bool isTextColumn(const Token &t) const
-    {
-        return m_columns && isName(t) && m_columns->text.contains(nameOf(t));
-    }
+    bool isTextColumn(const Token &t) const { return m_columns && isName(t) && m_columns->text.contains(nameOf(t)); }
 
     // Whether a sort term [t.]c between begin and end holds text: true or
     // false when known, unknown otherwise.
@@ -395,7 +392,8 @@ private:
             const QString term = render(start, last).trimmed();
             const size_t solid = nextSolid(start, last);
             const bool position = solid + 1 == last && m_t[solid].kind == Kind::Number;
-            const bool collated = std::any_of(m_t.begin() + start, m_t.begin() + last, [](const Token &t) { return isWord(t, u"COLLATE"); });
+            const bool collated =
+                std::any_of(m_t.begin() + start, m_t.begin() + last, [](const Token &t) { return isWord(t, u"COLLATE"); });
             const std::optional<bool> text = holdsText(start, last);
             const bool wanted = grouping ? text.value_or(false) : text.value_or(true);
             terms << (position || collated || term.isEmpty() || !wanted ? term : term + m_collate) + direction;

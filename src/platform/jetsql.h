@@ -35,7 +35,7 @@ struct ColumnKinds {
 QString translate(const QString &jet, Dialect dialect = Dialect::Native, const ColumnKinds *columns = nullptr);
 
 // The literal forms the program writes into Jet statements.
-QString quote(const QString &text);          // 'text' with quotes doubled
+QString quote(const QString &text);                // 'text' with quotes doubled
 QString dateLiteral(int year, int month, int day); // #m/d/yyyy#
 
 } // namespace jetsql

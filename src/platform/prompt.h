@@ -42,7 +42,11 @@ public:
     virtual int show(const Message &message) = 0;
     virtual QString chooseFile(const FileRequest &request) = 0; // empty when cancelled
     // The colour the dialog holds when it closes, confirmed or not.
-    virtual QColor chooseColor(const QString &title, const QColor &initial) { (void)title; return initial; }
+    virtual QColor chooseColor(const QString &title, const QColor &initial)
+    {
+        (void)title;
+        return initial;
+    }
 };
 
 // The backend used from now on (not owned); nullptr for none.
@@ -69,7 +73,7 @@ void setNextAnswer(int button);
 void setNextFileName(const QString &fileName); // empty means cancelled
 void setNextColor(const QColor &color);
 struct Asked {
-    Message message;        // for dialogs: title and text
+    Message message;         // for dialogs: title and text
     FileRequest fileRequest; // for file dialogs
     bool isFile = false;
 };

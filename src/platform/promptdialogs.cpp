@@ -10,16 +10,22 @@ namespace {
 QMessageBox::Icon iconOf(prompt::Icon icon)
 {
     switch (icon) {
-    case prompt::Icon::Warning: return QMessageBox::Warning;
-    case prompt::Icon::Error: return QMessageBox::Critical;
-    case prompt::Icon::Question: return QMessageBox::Question;
-    case prompt::Icon::Information: break;
+    case prompt::Icon::Warning:
+        return QMessageBox::Warning;
+    case prompt::Icon::Error:
+        return QMessageBox::Critical;
+    case prompt::Icon::Question:
+        return QMessageBox::Question;
+    case prompt::Icon::Information:
+        break;
     }
     return QMessageBox::Information;
 }
 
-constexpr std::pair<int, QMessageBox::StandardButton> kButtons[] = {
-    {prompt::Ok, QMessageBox::Ok}, {prompt::Yes, QMessageBox::Yes}, {prompt::No, QMessageBox::No}, {prompt::Cancel, QMessageBox::Cancel}};
+constexpr std::pair<int, QMessageBox::StandardButton> kButtons[] = {{prompt::Ok, QMessageBox::Ok},
+                                                                    {prompt::Yes, QMessageBox::Yes},
+                                                                    {prompt::No, QMessageBox::No},
+                                                                    {prompt::Cancel, QMessageBox::Cancel}};
 
 } // namespace
 
@@ -51,9 +57,12 @@ QString PromptDialogs::chooseFile(const prompt::FileRequest &r)
 {
     QWidget *parent = QApplication::activeWindow();
     switch (r.kind) {
-    case prompt::FileKind::Open: return QFileDialog::getOpenFileName(parent, r.title, r.directory, r.filter);
-    case prompt::FileKind::Save: return QFileDialog::getSaveFileName(parent, r.title, r.directory, r.filter);
-    case prompt::FileKind::Directory: return QFileDialog::getExistingDirectory(parent, r.title, r.directory);
+    case prompt::FileKind::Open:
+        return QFileDialog::getOpenFileName(parent, r.title, r.directory, r.filter);
+    case prompt::FileKind::Save:
+        return QFileDialog::getSaveFileName(parent, r.title, r.directory, r.filter);
+    case prompt::FileKind::Directory:
+        return QFileDialog::getExistingDirectory(parent, r.title, r.directory);
     }
     return {};
 }

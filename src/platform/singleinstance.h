@@ -10,7 +10,7 @@ class SingleInstance
 {
 public:
     explicit SingleInstance(const QString &name, const QString &folder = {}); // default: the temp folder
-    bool tryAcquire(); // false when another copy holds it
+    bool tryAcquire();                                                        // false when another copy holds it
     QString lockPath() const { return m_path; }
 
 private:

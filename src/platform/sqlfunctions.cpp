@@ -10,11 +10,11 @@ namespace {
 using Buffer = QVarLengthArray<char32_t, 128>;
 
 // Base letters of U+00C0..U+00FF; '*' marks the ligatures expanded below.
-constexpr char16_t kLatin1Base[64] = {
-    u'a', u'a', u'a', u'a', u'a', u'a', u'*', u'c', u'e', u'e', u'e', u'e', u'i', u'i', u'i', u'i',
-    u'd', u'n', u'o', u'o', u'o', u'o', u'o', 0xD7, u'o', u'u', u'u', u'u', u'u', u'y', 0xFE, u'*',
-    u'a', u'a', u'a', u'a', u'a', u'a', u'*', u'c', u'e', u'e', u'e', u'e', u'i', u'i', u'i', u'i',
-    u'd', u'n', u'o', u'o', u'o', u'o', u'o', 0xF7, u'o', u'u', u'u', u'u', u'u', u'y', 0xFE, u'y'};
+constexpr char16_t kLatin1Base[64] = {u'a', u'a', u'a', u'a', u'a', u'a', u'*', u'c', u'e', u'e', u'e', u'e', u'i',
+                                      u'i', u'i', u'i', u'd', u'n', u'o', u'o', u'o', u'o', u'o', 0xD7, u'o', u'u',
+                                      u'u', u'u', u'u', u'y', 0xFE, u'*', u'a', u'a', u'a', u'a', u'a', u'a', u'*',
+                                      u'c', u'e', u'e', u'e', u'e', u'i', u'i', u'i', u'i', u'd', u'n', u'o', u'o',
+                                      u'o', u'o', u'o', 0xF7, u'o', u'u', u'u', u'u', u'u', u'y', 0xFE, u'y'};
 
 char32_t lowerOf(char32_t c)
 {
@@ -31,10 +31,22 @@ void appendBase(char32_t c, Buffer &out)
         return;
     }
     switch (c) {
-    case 0xC6: case 0xE6: out.append('a'); out.append('e'); return;
-    case 0xDF: out.append('s'); out.append('s'); return;
-    case 0x152: case 0x153: out.append('o'); out.append('e'); return;
-    default: break;
+    case 0xC6:
+    case 0xE6:
+        out.append('a');
+        out.append('e');
+        return;
+    case 0xDF:
+        out.append('s');
+        out.append('s');
+        return;
+    case 0x152:
+    case 0x153:
+        out.append('o');
+        out.append('e');
+        return;
+    default:
+        break;
     }
     if (c >= 0xC0 && c <= 0xFF) {
         out.append(kLatin1Base[c - 0xC0]);

@@ -1,9 +1,9 @@
 #include "carddelegates.h"
 
+#include "cellar/tint.h"
 #include "platform/dates.h"
 #include "shell/cardmodels.h"
 #include "shell/stars.h"
-#include "cellar/tint.h"
 
 #include <QHash>
 #include <QPainter>
@@ -80,8 +80,8 @@ QColor mix(const QColor &a, const QColor &b, qreal t)
 // Colours taken from the view's palette, so the cards follow the program's
 // look (warm window, burgundy highlight) rather than fixed values.
 struct Colors {
-    QColor background, card, border, text, title, secondary, placeholder, accent, selectedFill, selectedBorder, alarm,
-        alarmFill, starOn, starOff;
+    QColor background, card, border, text, title, secondary, placeholder, accent, selectedFill, selectedBorder, alarm, alarmFill,
+        starOn, starOff;
     explicit Colors(const QPalette &palette)
     {
         background = palette.color(QPalette::Window);
@@ -191,13 +191,11 @@ void drawText(QPainter *p, const QRect &rect, const QString &text, const QFont &
         return;
     p->setFont(font);
     p->setPen(color);
-    p->drawText(rect, int(alignment) | Qt::TextSingleLine,
-                QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+    p->drawText(rect, int(alignment) | Qt::TextSingleLine, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 // The value, or its placeholder greyed and in italics when it is empty.
-void drawValue(QPainter *p, const QRect &rect, const QString &value, const QString &placeholder, const Fonts &f,
-               const Colors &c)
+void drawValue(QPainter *p, const QRect &rect, const QString &value, const QString &placeholder, const Fonts &f, const Colors &c)
 {
     if (value.trimmed().isEmpty())
         drawText(p, rect, placeholder, f.placeholder, c.placeholder);
@@ -207,8 +205,7 @@ void drawValue(QPainter *p, const QRect &rect, const QString &value, const QStri
 
 // Text on at most two lines of height rowHeight, broken between words; what
 // does not fit ends with an ellipsis.
-void drawTwoLines(QPainter *p, const QRect &rect, const QString &text, int rowHeight, const QFont &font,
-                  const QColor &color)
+void drawTwoLines(QPainter *p, const QRect &rect, const QString &text, int rowHeight, const QFont &font, const QColor &color)
 {
     const QString simple = text.simplified();
     QTextLayout layout(simple, font);
@@ -221,8 +218,7 @@ void drawTwoLines(QPainter *p, const QRect &rect, const QString &text, int rowHe
     }
     layout.endLayout();
     drawText(p, QRect(rect.left(), rect.top(), rect.width(), rowHeight), simple.left(end).trimmed(), font, color);
-    drawText(p, QRect(rect.left(), rect.top() + rowHeight, rect.width(), rowHeight), simple.mid(end).trimmed(), font,
-             color);
+    drawText(p, QRect(rect.left(), rect.top() + rowHeight, rect.width(), rowHeight), simple.mid(end).trimmed(), font, color);
 }
 
 QRectF cardSheet(const QRect &rowRect, const Metrics &m)
@@ -356,8 +352,7 @@ void drawPin(QPainter *p, const QRectF &r, bool active, const Colors &c)
 }
 
 // The number in large type with "Bouteilles" / "en stock" under it.
-void drawStockUnder(QPainter *p, const QRect &block, qint64 stock, const QColor &numberColor, const Fonts &f,
-                    const Colors &c)
+void drawStockUnder(QPainter *p, const QRect &block, qint64 stock, const QColor &numberColor, const Fonts &f, const Colors &c)
 {
     const QFontMetrics big(f.big), small(f.small);
     const int height = big.height() + 2 * small.height();
@@ -365,11 +360,11 @@ void drawStockUnder(QPainter *p, const QRect &block, qint64 stock, const QColor 
     drawText(p, QRect(block.left(), y, block.width(), big.height()), QString::number(stock), f.big, numberColor,
              Qt::AlignHCenter | Qt::AlignVCenter);
     y += big.height();
-    drawText(p, QRect(block.left(), y, block.width(), small.height()), QStringLiteral("Bouteilles"), f.small,
-             c.secondary, Qt::AlignHCenter | Qt::AlignVCenter);
+    drawText(p, QRect(block.left(), y, block.width(), small.height()), QStringLiteral("Bouteilles"), f.small, c.secondary,
+             Qt::AlignHCenter | Qt::AlignVCenter);
     y += small.height();
-    drawText(p, QRect(block.left(), y, block.width(), small.height()), QStringLiteral("en stock"), f.small,
-             c.secondary, Qt::AlignHCenter | Qt::AlignVCenter);
+    drawText(p, QRect(block.left(), y, block.width(), small.height()), QStringLiteral("en stock"), f.small, c.secondary,
+             Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
 void drawDivider(QPainter *p, int x, const QRect &inner, const Colors &c)
@@ -379,15 +374,14 @@ void drawDivider(QPainter *p, int x, const QRect &inner, const Colors &c)
 }
 
 // "label : value" with the colons of a column lined up.
-void drawPair(QPainter *p, const QRect &rect, int labelWidth, const QString &label, const QString &value,
-              const Fonts &f, const Colors &c)
+void drawPair(QPainter *p, const QRect &rect, int labelWidth, const QString &label, const QString &value, const Fonts &f,
+              const Colors &c)
 {
     drawText(p, QRect(rect.left(), rect.top(), labelWidth, rect.height()), label, f.label, c.secondary);
     const int colon = textWidth(f.label, QStringLiteral(" : "));
-    drawText(p, QRect(rect.left() + labelWidth, rect.top(), colon, rect.height()), QStringLiteral(" : "), f.label,
-             c.secondary);
-    drawText(p, QRect(rect.left() + labelWidth + colon, rect.top(), rect.width() - labelWidth - colon, rect.height()),
-             value, f.normal, c.text);
+    drawText(p, QRect(rect.left() + labelWidth, rect.top(), colon, rect.height()), QStringLiteral(" : "), f.label, c.secondary);
+    drawText(p, QRect(rect.left() + labelWidth + colon, rect.top(), rect.width() - labelWidth - colon, rect.height()), value,
+             f.normal, c.text);
 }
 
 int pairWidth(const QStringList &labels, const QString &widestValue, const Fonts &f, int *labelWidth = nullptr)
@@ -401,8 +395,8 @@ int pairWidth(const QStringList &labels, const QString &widestValue, const Fonts
 }
 
 struct Column {
-    int needed;  // to show a typical value whole
-    int minimum; // below this, labels would be cut
+    int needed;   // to show a typical value whole
+    int minimum;  // below this, labels would be cut
     qreal weight; // share of the spare room
 };
 
@@ -421,8 +415,7 @@ std::vector<int> columnWidths(int width, const std::vector<Column> &columns)
         if (needed <= width)
             widths.push_back(c.needed + int((width - needed) * c.weight));
         else if (minimum <= width)
-            widths.push_back(c.minimum
-                             + int(qint64(c.needed - c.minimum) * (width - minimum) / std::max(1, needed - minimum)));
+            widths.push_back(c.minimum + int(qint64(c.needed - c.minimum) * (width - minimum) / std::max(1, needed - minimum)));
         else
             widths.push_back(int(qint64(c.minimum) * width / std::max(1, minimum)));
     }
@@ -463,7 +456,7 @@ WineLayout wineLayout(const QRect &inner, const Metrics &m, const Fonts &f)
     // Identity, then where it comes from, then who makes it and with what to
     // serve it; the last column is the widest as the food runs long.
     const int temperatures = std::max(textWidth(f.label, QStringLiteral("Cave")), textWidth(f.label, QStringLiteral("Conso")))
-        + textWidth(f.label, QStringLiteral(" : ")) + textWidth(f.normal, QStringLiteral("88°"));
+                             + textWidth(f.label, QStringLiteral(" : ")) + textWidth(f.normal, QStringLiteral("88°"));
     const int few = textWidth(f.normal, QStringLiteral("Bord…"));
     const std::vector<Column> columns{{textWidth(f.normal, QStringLiteral("(Vin de garde - Rouge)")), temperatures, 0.3},
                                       {textWidth(f.normal, QStringLiteral("Cabernet sauvignon")), few, 0.3},
@@ -506,18 +499,18 @@ BottleLayout bottleLayout(const QRect &inner, const Metrics &m, const Fonts &f)
     const int icon = qRound(m.row * 1.1);
     l.status = QRect(l.vintage.right() + 1 + m.pad / 2, midY - icon / 2, icon, icon);
 
-    const int quantityWidth = textWidth(f.large, QStringLiteral("888")) + m.pad / 2
-        + textWidth(f.small, QStringLiteral("Bouteilles"));
+    const int quantityWidth =
+        textWidth(f.large, QStringLiteral("888")) + m.pad / 2 + textWidth(f.small, QStringLiteral("Bouteilles"));
     l.quantity = QRect(inner.right() - quantityWidth + 1, inner.top(), quantityWidth, inner.height());
     const int pin = qRound(m.row * 1.35);
     l.pin = QRect(l.quantity.left() - m.gap - pin, midY - pin / 2, pin, pin);
 
     int left = l.status.right() + 1 + m.gap;
     const int right = l.pin.left() - m.gap;
-    const int years = pairWidth({QStringLiteral("A Boire"), QStringLiteral("Apogée")}, QStringLiteral("2010 - 2015"), f,
-                                &l.yearsLabel);
-    const int prices = pairWidth({QStringLiteral("Prix d'achat"), QStringLiteral("Valeur estimée")},
-                                 QStringLiteral("88888.88 €"), f, &l.pricesLabel);
+    const int years =
+        pairWidth({QStringLiteral("A Boire"), QStringLiteral("Apogée")}, QStringLiteral("2010 - 2015"), f, &l.yearsLabel);
+    const int prices = pairWidth({QStringLiteral("Prix d'achat"), QStringLiteral("Valeur estimée")}, QStringLiteral("88888.88 €"),
+                                 f, &l.pricesLabel);
     const int purchase = textWidth(f.normal, QStringLiteral("Cave de Bourgogne"));
     // Stacked, the status becomes a badge on the glass, to leave the years
     // and prices their whole width; narrower still, the view scrolls.
@@ -571,8 +564,7 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setBrush(mix(c.card, c.background, 0.55));
     painter->drawRoundedRect(QRectF(l.thumbnail).adjusted(0.5, 0.5, -0.5, -0.5), m.radius * 0.7, m.radius * 0.7);
     const QRectF picture = QRectF(l.thumbnail).adjusted(3, 3, -3, -3);
-    drawPicture(painter, picture,
-                card->thumbnail.isNull() ? defaultBottle(qRound(picture.height() * ratio)) : card->thumbnail);
+    drawPicture(painter, picture, card->thumbnail.isNull() ? defaultBottle(qRound(picture.height() * ratio)) : card->thumbnail);
 
     drawPicture(painter, l.glass, swatch(card->background, card->intensity, qRound(l.glass.height() * ratio)));
     drawText(painter, l.title, card->title, f.title, c.title);
@@ -608,8 +600,8 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         const QRect r = cell(0, row);
         drawPair(painter, r, labelWidth, name, text, f, c);
         if (text.isEmpty())
-            drawText(painter, r.adjusted(labelWidth + textWidth(f.label, QStringLiteral(" : ")), 0, 0, 0),
-                     QStringLiteral("°"), f.placeholder, c.placeholder);
+            drawText(painter, r.adjusted(labelWidth + textWidth(f.label, QStringLiteral(" : ")), 0, 0, 0), QStringLiteral("°"),
+                     f.placeholder, c.placeholder);
     };
     temperature(2, QStringLiteral("Cave"), card->cellarTemperature);
     temperature(3, QStringLiteral("Conso"), card->serveTemperature);
@@ -665,8 +657,7 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
     if (card->status > 0)
-        drawPicture(painter, l.glass,
-                    swatch(card->background, card->intensity, qRound(l.glass.height() * pixelRatio(painter))));
+        drawPicture(painter, l.glass, swatch(card->background, card->intensity, qRound(l.glass.height() * pixelRatio(painter))));
     drawText(painter, l.vintage, wholeNumber(card->vintage), f.large, c.title);
     if (card->status >= 1 && card->status <= 3) {
         if (l.stacked) {
@@ -687,8 +678,7 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const int prices = l.stacked ? 1 : 2;
     drawPair(painter, cell(prices, 0), l.pricesLabel, QStringLiteral("Prix d'achat"), card->price, f, c);
     drawPair(painter, cell(prices, 1), l.pricesLabel, QStringLiteral("Valeur estimée"), card->value, f, c);
-    const QString date =
-        dates::text(card->purchaseDate);
+    const QString date = dates::text(card->purchaseDate);
     if (l.stacked) {
         QRect line = cell(0, 2);
         line.setRight(l.columns[1][0] + l.columns[1][1] - 1);
@@ -706,12 +696,11 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // Quantity in large type, its two words stacked beside it.
     drawDivider(painter, l.quantity.left() - m.gap / 2, l.inner, c);
     const QFontMetrics large(f.large), small(f.small);
-    const QRect number(l.quantity.left(), l.quantity.center().y() - large.height() / 2,
-                       textWidth(f.large, QStringLiteral("888")), large.height());
+    const QRect number(l.quantity.left(), l.quantity.center().y() - large.height() / 2, textWidth(f.large, QStringLiteral("888")),
+                       large.height());
     drawText(painter, number, QString::number(card->quantity), f.large, c.text, Qt::AlignRight | Qt::AlignVCenter);
     const int wordsLeft = number.right() + 1 + m.pad / 2;
-    const QRect words(wordsLeft, l.quantity.center().y() - small.height(), l.quantity.right() - wordsLeft + 1,
-                      small.height());
+    const QRect words(wordsLeft, l.quantity.center().y() - small.height(), l.quantity.right() - wordsLeft + 1, small.height());
     drawText(painter, words, QStringLiteral("Bouteilles"), f.small, c.secondary);
     drawText(painter, words.translated(0, small.height()), QStringLiteral("en stock"), f.small, c.secondary);
     painter->restore();

@@ -14,10 +14,7 @@ class CardModel : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_cards.size()) + m_fillers;
-    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_cards.size()) + m_fillers; }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role != CardRole || index.row() >= int(m_cards.size()))

@@ -12,7 +12,7 @@ class DatasetModel : public QAbstractTableModel
     Q_OBJECT
 public:
     struct Column {
-        QString name;  // field, or the name of a computed column
+        QString name; // field, or the name of a computed column
         QString label;
         int widthChars = 0; // 0: as wide as the label
         std::function<QVariant(const Dataset &, int row)> compute = {};

@@ -57,8 +57,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     // Titles of right-aligned columns are centred: the sort arrow sits on the right.
-    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal && section >= 0
-        && size_t(section) < m_align.size()) {
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal && section >= 0 && size_t(section) < m_align.size()) {
         const bool right = m_align[size_t(section)] & Qt::AlignRight;
         return QVariant::fromValue(right ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -87,11 +86,13 @@ std::vector<ListColumn> historicColumns(movements::Kind kind, const QString &cur
         out.push_back(listColumn("Historic_Event", "Evénement", 20));
         out.push_back(listColumn("Historic_Appreciation", "Appréciation", 10));
     }
-    out = concat({out, {listColumn("Historic_Format", "Format", 15)}, wineColumns(),
-                  {listColumn("Historic_PurchaseDate", "Date achat", 10),
-                   listColumn("Historic_PurchaseCompagny", "Fournisseur", 20),
-                   listColumn("Historic_PurchasePrice", "Valeur d'achat", 12, right, money("Historic_PurchasePrice")),
-                   listColumn("Historic_PurchaseValue", "Valeur estimée", 12, right, money("Historic_PurchaseValue"))}});
+    out = concat(
+        {out,
+         {listColumn("Historic_Format", "Format", 15)},
+         wineColumns(),
+         {listColumn("Historic_PurchaseDate", "Date achat", 10), listColumn("Historic_PurchaseCompagny", "Fournisseur", 20),
+          listColumn("Historic_PurchasePrice", "Valeur d'achat", 12, right, money("Historic_PurchasePrice")),
+          listColumn("Historic_PurchaseValue", "Valeur estimée", 12, right, money("Historic_PurchaseValue"))}});
     if (exits) {
         out.push_back(listColumn("Historic_Guest", "Convives", 20));
         out.push_back(listColumn("Historic_Dish", "Mets", 20));

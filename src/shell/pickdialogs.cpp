@@ -3,8 +3,8 @@
 #include "picklogic.h"
 #include "platform/dataset.h"
 #include "platform/dates.h"
-#include "texts/languagehook.h"
 #include "shell/dialogbutton.h"
+#include "texts/languagehook.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -67,7 +67,10 @@ TEnterStr::TEnterStr(const QString &label, const QString &start, QWidget *parent
     texts::translateWindow(this, QStringLiteral("EnterStr"));
 }
 
-QString TEnterStr::text() const { return Ed_Str->text().left(255); }
+QString TEnterStr::text() const
+{
+    return Ed_Str->text().left(255);
+}
 
 bool EnterString(QWidget *parent, const QString &label, QString &value)
 {
@@ -161,7 +164,10 @@ TSelectDate::TSelectDate(QLineEdit *box, Dataset *dataset, const QString &field)
     setDate(dates::parse(box->text()).value_or(QDate::currentDate()));
 }
 
-TSelectDate *TSelectDate::current() { return g_calendar; }
+TSelectDate *TSelectDate::current()
+{
+    return g_calendar;
+}
 
 void TSelectDate::setDate(const QDate &date)
 {

@@ -6,10 +6,22 @@ QString g_colour = QStringLiteral("#FFFFF2");
 bool g_shrink = true;
 } // namespace
 
-QString colour() { return g_colour; }
-void setColour(const QString &c) { g_colour = c; }
-bool shrink() { return g_shrink; }
-void setShrink(bool on) { g_shrink = on; }
+QString colour()
+{
+    return g_colour;
+}
+void setColour(const QString &c)
+{
+    g_colour = c;
+}
+bool shrink()
+{
+    return g_shrink;
+}
+void setShrink(bool on)
+{
+    g_shrink = on;
+}
 
 QRect geometry(const Placement &p)
 {

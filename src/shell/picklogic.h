@@ -7,17 +7,17 @@
 namespace picklist {
 
 // Program-wide settings, not stored.
-QString colour();                 // background of pick lists, calendar, value-list editor
+QString colour(); // background of pick lists, calendar, value-list editor
 void setColour(const QString &colour);
-bool shrink();                    // short PickValue lists are made just tall enough
+bool shrink(); // short PickValue lists are made just tall enough
 void setShrink(bool on);
 
 constexpr int kVisibleRows = 8;
 
 struct Placement {
-    QRect box;          // the box, in screen coordinates
-    QRect screen;       // available screen area
-    int offset = 0;     // top of the list below the box's top edge
+    QRect box;      // the box, in screen coordinates
+    QRect screen;   // available screen area
+    int offset = 0; // top of the list below the box's top edge
     int rowHeight = 16;
     int entries = 0;
     bool shrinkable = false; // PickValue with the shrink flag on

@@ -47,7 +47,10 @@ TStrList::TStrList(QLineEdit *box)
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(row(item)); });
 }
 
-TStrList *TStrList::current() { return g_current; }
+TStrList *TStrList::current()
+{
+    return g_current;
+}
 
 TStrList *TStrList::popup(QLineEdit *box, QStringList entries, const Options &options)
 {

@@ -42,5 +42,4 @@ private:
 // Lines of text (or, with a dataset, the column's lines after an empty
 // entry) offered under the box, as wide as the box and just under it.
 TStrList *PickValue(QLineEdit *box, bool sorted, const QString &text);
-TStrList *PickValue(QLineEdit *box, bool sorted, Dataset &comboItems, const QString &column,
-                    Dataset *dataAware = nullptr);
+TStrList *PickValue(QLineEdit *box, bool sorted, Dataset &comboItems, const QString &column, Dataset *dataAware = nullptr);

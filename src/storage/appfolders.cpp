@@ -63,9 +63,9 @@ bool makeFolder(const QString &folder)
 
 QString plainLetters(const QString &text)
 {
-    static const std::pair<QString, QChar> table[] = {
-        {QStringLiteral("éèêë"), u'e'}, {QStringLiteral("àâä"), u'a'}, {QStringLiteral("ùûü"), u'u'},
-        {QStringLiteral("ôö"), u'o'},   {QStringLiteral("îï"), u'i'},  {QStringLiteral("ç"), u'c'}};
+    static const std::pair<QString, QChar> table[] = {{QStringLiteral("éèêë"), u'e'}, {QStringLiteral("àâä"), u'a'},
+                                                      {QStringLiteral("ùûü"), u'u'},  {QStringLiteral("ôö"), u'o'},
+                                                      {QStringLiteral("îï"), u'i'},   {QStringLiteral("ç"), u'c'}};
     QString out = text;
     for (QChar &c : out)
         for (const auto &[from, to] : table)
@@ -80,8 +80,8 @@ QString prepareUserDataFolder(const QString &programFolder, const UserDataRules 
     if (rules.appDataDir.compare(QStringLiteral("appexe"), Qt::CaseInsensitive) == 0 || rules.developerCopy || rules.removable) {
         userData = programFolder;
     } else {
-        const QString base = rules.appDataDir.isEmpty() ? paths::folder(rules.documents) + kMakerFolder + u'/'
-                                                        : paths::folder(rules.appDataDir);
+        const QString base =
+            rules.appDataDir.isEmpty() ? paths::folder(rules.documents) + kMakerFolder + u'/' : paths::folder(rules.appDataDir);
         if (!QDir(base).exists()) {
             if (!makeFolder(base))
                 return {};
@@ -95,8 +95,8 @@ QString prepareUserDataFolder(const QString &programFolder, const UserDataRules 
                 return {};
             writeWarning(userData, QStringLiteral("ATTENTION : NE SUPPRIMEZ PAS CE REPERTOIRE \n\n"
                                                   "Ce répertoire contient les données du logiciels ")
-                                       + kDisplayName + QStringLiteral(" édités par ") + kMaker + u'\n' + kMakerContact
-                                       + u'\n' + kMakerWeb + u'\n');
+                                       + kDisplayName + QStringLiteral(" édités par ") + kMaker + u'\n' + kMakerContact + u'\n'
+                                       + kMakerWeb + u'\n');
         }
     }
     for (const char *sub : {"Export", "Html", "Backup", "Data", "Data/Access", "Data/Images", "Data/Files"})
@@ -132,9 +132,10 @@ bool writeTest(const QString &label, const QString &path)
     for (QChar &c : upper)
         if (c >= u'a' && c <= u'z')
             c = c.toUpper();
-    prompt::error(upper + QStringLiteral(" : EXECUTION IMPOSSIBLE\n\nPour utiliser ce logiciel vous devez :\n\n"
-                                         "  - Soit avoir un compte administrateur\n"
-                                         "  - Soit avoir des droits en écriture sur le répertoire : ")
+    prompt::error(upper
+                  + QStringLiteral(" : EXECUTION IMPOSSIBLE\n\nPour utiliser ce logiciel vous devez :\n\n"
+                                   "  - Soit avoir un compte administrateur\n"
+                                   "  - Soit avoir des droits en écriture sur le répertoire : ")
                   + QFileInfo(path).absolutePath() + QStringLiteral("\n\n"));
     return false;
 }

@@ -37,8 +37,8 @@ QString findProgramFolder();
 
 // Where the user data folder lies, with what decides it.
 struct UserDataRules {
-    QString appDataDir;     // from directories.ini, may be empty
-    QString documents;      // the user's documents folder
+    QString appDataDir;         // from directories.ini, may be empty
+    QString documents;          // the user's documents folder
     bool developerCopy = false; // "<exe>.dpr" lies in the program folder
     bool removable = false;     // the program folder is on a removable drive
 };

@@ -19,7 +19,7 @@ struct AppSettings {
     int formatCodeCount = 1;
     // Windows: -1 means not stored
     int left = -1, top = -1, width = -1, height = -1;
-    QString state;          // "wsNormal", "wsMinimized", "wsMaximized"
+    QString state; // "wsNormal", "wsMinimized", "wsMaximized"
     bool style = false;
     // Scan
     QString twainSource;

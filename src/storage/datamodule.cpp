@@ -1,7 +1,7 @@
 #include "datamodule.h"
 
-#include "platform/progress.h"
 #include "platform/paths.h"
+#include "platform/progress.h"
 
 #include <QFile>
 
@@ -18,9 +18,10 @@ QStringList lines(std::initializer_list<const char *> texts)
 QStringList bottleSql()
 {
     static const char *const columns[] = {
-        "Id", "Id_File", "Id_PurchaseCompagny", "Id_Wine", "Code", "Reference", "Vintage", "DrinkYearBegin",
-        "DrinkYearEnd", "BestYearBegin", "BestYearEnd", "Format", "Quantity", "Exit", "PurchaseDate",
-        "PurchasePrice", "PurchaseValue", "Location", "Remark1", "Remark2"};
+        "Id",       "Id_File",        "Id_PurchaseCompagny", "Id_Wine",       "Code",          "Reference",
+        "Vintage",  "DrinkYearBegin", "DrinkYearEnd",        "BestYearBegin", "BestYearEnd",   "Format",
+        "Quantity", "Exit",           "PurchaseDate",        "PurchasePrice", "PurchaseValue", "Location",
+        "Remark1",  "Remark2"};
     QStringList out{QStringLiteral("SELECT ")};
     for (const char *c : columns)
         out << QStringLiteral("  BOTTLE.") + QLatin1String(c) + u',';
@@ -50,7 +51,8 @@ TDataModule1::TDataModule1(QObject *parent)
     : QObject(parent)
     , MainFile(ADOConnection1, QStringLiteral("MainFile"),
                lines({"SELECT ID, FullName, LoginName, LoginPassword, Administrator, Image, Comment as [Color], "
-                      "Custom00144243 as [Size] FROM PROFILES"}), this)
+                      "Custom00144243 as [Size] FROM PROFILES"}),
+               this)
     , Wine(ADOConnection1, QStringLiteral("Wine"), lines({"SELECT * FROM WINE", "WHERE ID_FILE=-1", "ORDER BY TITLE"}), this)
     , Bottle(ADOConnection1, QStringLiteral("Bottle"), bottleSql(), this)
     , Historic(ADOConnection1, QStringLiteral("Historic"),
@@ -59,17 +61,20 @@ TDataModule1::TDataModule1(QObject *parent)
                    lines({"SELECT Id, Id_File, CoType, Title, Name, Address, City, CP, Region, Country, Phone, Fax, "
                           "Email, WebSite, Remark1, ImgMini1, Img1, Misc01, Misc02, Misc03, Misc04, Misc05, Misc06, "
                           "Misc07, Misc08, Misc09, Misc10, Misc11, Misc12",
-                          "FROM COMPAGNY", "WHERE ID_FILE=-1", "ORDER BY TITLE"}), this)
+                          "FROM COMPAGNY", "WHERE ID_FILE=-1", "ORDER BY TITLE"}),
+                   this)
     , WineCountry(ADOConnection1, QStringLiteral("WineCountry"),
                   lines({"SELECT Id, Id_File, Title", "FROM WINE_COUNTRY", "WHERE ID_FILE=-1", "ORDER BY TITLE"}), this)
     , WineRegion(ADOConnection1, QStringLiteral("WineRegion"),
                  lines({"SELECT Id, Id_File, Id_Country, Title", "FROM WINE_REGION", "WHERE ID_FILE=-1", "ORDER BY TITLE"}), this)
     , WineAppellation(ADOConnection1, QStringLiteral("WineAppellation"),
-                      lines({"SELECT Id, Id_File, Id_Region, Id_Color, Title", "FROM WINE_APPELLATION",
-                             "WHERE ID_FILE=-1", "ORDER BY TITLE"}), this)
+                      lines({"SELECT Id, Id_File, Id_Region, Id_Color, Title", "FROM WINE_APPELLATION", "WHERE ID_FILE=-1",
+                             "ORDER BY TITLE"}),
+                      this)
     , WineColors(ADOConnection1, QStringLiteral("WineColors"),
                  lines({"SELECT Id, Id_File, Title, BackGroundColor, TextColor, Intensity, Comment", "FROM WINE_COLOR",
-                        "WHERE ID_FILE=-1", "ORDER BY TITLE"}), this)
+                        "WHERE ID_FILE=-1", "ORDER BY TITLE"}),
+                 this)
     , TreeMisc(ADOConnection1, QStringLiteral("TreeMisc"), lines({"SELECT * FROM TREE_MISC"}), this)
     , TreeLocation(ADOConnection1, QStringLiteral("TreeLocation"), lines({"SELECT * FROM TREE_LOCATION"}), this)
     , ComboItems(ADOConnection1, QStringLiteral("ComboItems"), lines({"SELECT * FROM COMBOITEMS"}), this)
@@ -78,9 +83,11 @@ TDataModule1::TDataModule1(QObject *parent)
     , DocumentFile(ADOConnection1, QStringLiteral("DocumentFile"), lines({"SELECT * FROM DOCUMENTFILE", "WHERE Id_Ref=-1"}), this)
     , Backup(ADOConnection1, QStringLiteral("Backup"), lines({"SELECT * FROM BACKUP"}), this)
     , Query(ADOConnection1, QStringLiteral("Query"), {}, this)
-    , SqlTree(ADOConnection1, QStringLiteral("SqlTree"), lines({"SELECT * ", "FROM SQL_TREE", "WHERE Id_File=-1", "ORDER BY NODEPOS"}), this)
+    , SqlTree(ADOConnection1, QStringLiteral("SqlTree"),
+              lines({"SELECT * ", "FROM SQL_TREE", "WHERE Id_File=-1", "ORDER BY NODEPOS"}), this)
     , SqlQuery(ADOConnection1, QStringLiteral("SqlQuery"), lines({"SELECT * ", "FROM SQL_QUERY", "WHERE Id_Tree=-1"}), this)
-    , StatTree(ADOConnection1, QStringLiteral("StatTree"), lines({"SELECT * ", "FROM STAT_TREE", "WHERE Id_File=-1", "ORDER BY NODEPOS"}), this)
+    , StatTree(ADOConnection1, QStringLiteral("StatTree"),
+               lines({"SELECT * ", "FROM STAT_TREE", "WHERE Id_File=-1", "ORDER BY NODEPOS"}), this)
     , StatQuery(ADOConnection1, QStringLiteral("StatQuery"), lines({"SELECT * ", "FROM STAT_QUERY", "WHERE Id_Tree=-1"}), this)
 {
     for (Dataset *ds : {&Wine, &Bottle, &Historic})
@@ -99,8 +106,12 @@ TDataModule1::TDataModule1(QObject *parent)
     Historic.onNewRecord = [this](Dataset &ds) { ds.setValue(QStringLiteral("Id_File"), m_dossier); };
     Wine.beforeDelete = [this](Dataset &ds) { cascadeWine(ds.integer(QStringLiteral("Id"))); };
     MainFile.beforeDelete = [this](Dataset &ds) { cascadeDossier(ds.integer(QStringLiteral("ID"))); };
-    DocumentImg.beforeDelete = [this](Dataset &ds) { removeFileAfterCommit(documentImagePath(ds.integer(QStringLiteral("Id")))); };
-    DocumentFile.beforeDelete = [this](Dataset &ds) { removeFileAfterCommit(documentFilePath(ds.integer(QStringLiteral("Id")))); };
+    DocumentImg.beforeDelete = [this](Dataset &ds) {
+        removeFileAfterCommit(documentImagePath(ds.integer(QStringLiteral("Id"))));
+    };
+    DocumentFile.beforeDelete = [this](Dataset &ds) {
+        removeFileAfterCommit(documentFilePath(ds.integer(QStringLiteral("Id"))));
+    };
 }
 
 TDataModule1::~TDataModule1() = default;
@@ -121,9 +132,9 @@ void TDataModule1::connectTo(const DbSettings &settings)
 
 QList<Dataset *> TDataModule1::datasets()
 {
-    return {&MainFile, &Wine, &Bottle, &Historic, &CompagnyList, &WineCountry, &WineRegion, &WineAppellation,
-            &WineColors, &TreeMisc, &TreeLocation, &ComboItems, &CustomLabel, &DocumentImg, &DocumentFile,
-            &Backup, &Query, &SqlTree, &SqlQuery, &StatTree, &StatQuery};
+    return {&MainFile,        &Wine,       &Bottle,   &Historic,     &CompagnyList, &WineCountry, &WineRegion,
+            &WineAppellation, &WineColors, &TreeMisc, &TreeLocation, &ComboItems,   &CustomLabel, &DocumentImg,
+            &DocumentFile,    &Backup,     &Query,    &SqlTree,      &SqlQuery,     &StatTree,    &StatQuery};
 }
 
 Dataset *TDataModule1::dataset(const QString &name)
@@ -265,12 +276,16 @@ void TDataModule1::cascadeDossier(qint64 dossierId)
     Wine.close();
     if (m_progress)
         m_progress->step();
-    static const char *const statements[] = {
-        "DELETE FROM CUSTOMLAB WHERE CUSTOMLAB.Id_File=", "DELETE FROM COMBOITEMS WHERE COMBOITEMS.Id_File=",
-        "DELETE FROM TREE_LOCATION WHERE TREE_LOCATION.Id_File=", "DELETE FROM TREE_MISC WHERE TREE_MISC.Id_File=",
-        "DELETE FROM OBJECT_VAL_BIT WHERE OBJECT_VAL_BIT.USERID=", "DELETE FROM OBJECT_VAL_INT WHERE OBJECT_VAL_INT.USERID=",
-        "DELETE FROM OBJECT_VAL_MEMO WHERE OBJECT_VAL_MEMO.USERID=", "DELETE FROM OBJECT_VAL_OLE WHERE OBJECT_VAL_OLE.USERID=",
-        "DELETE FROM OBJECT_VAL_REAL WHERE OBJECT_VAL_REAL.USERID=", "DELETE FROM OBJECT_VAL_STR WHERE OBJECT_VAL_STR.USERID="};
+    static const char *const statements[] = {"DELETE FROM CUSTOMLAB WHERE CUSTOMLAB.Id_File=",
+                                             "DELETE FROM COMBOITEMS WHERE COMBOITEMS.Id_File=",
+                                             "DELETE FROM TREE_LOCATION WHERE TREE_LOCATION.Id_File=",
+                                             "DELETE FROM TREE_MISC WHERE TREE_MISC.Id_File=",
+                                             "DELETE FROM OBJECT_VAL_BIT WHERE OBJECT_VAL_BIT.USERID=",
+                                             "DELETE FROM OBJECT_VAL_INT WHERE OBJECT_VAL_INT.USERID=",
+                                             "DELETE FROM OBJECT_VAL_MEMO WHERE OBJECT_VAL_MEMO.USERID=",
+                                             "DELETE FROM OBJECT_VAL_OLE WHERE OBJECT_VAL_OLE.USERID=",
+                                             "DELETE FROM OBJECT_VAL_REAL WHERE OBJECT_VAL_REAL.USERID=",
+                                             "DELETE FROM OBJECT_VAL_STR WHERE OBJECT_VAL_STR.USERID="};
     for (const char *s : statements)
         ADOConnection1.exec(QLatin1String(s) + id);
 }

@@ -66,8 +66,7 @@ public:
     qint64 scalarQuery(const QString &statement);
     // "SELECT DISTINCT [column] FROM [table]" with the dossier filter (when
     // dossier >= 0) and the extra condition; one entry per value.
-    QStringList distinctValues(const QString &table, const QString &column, qint64 dossier = -1,
-                               const QString &extra = {});
+    QStringList distinctValues(const QString &table, const QString &column, qint64 dossier = -1, const QString &extra = {});
     // Captions of the dossier's custom fields, column name -> caption; the
     // row is created when the dossier has none.
     QHash<QString, QString> customCaptions(qint64 dossier);

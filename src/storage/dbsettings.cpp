@@ -6,8 +6,8 @@
 #include "platform/paths.h"
 
 #include <QFile>
-#include <QSqlDatabase>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <sqlite3.h>
 
 namespace {

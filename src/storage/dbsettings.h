@@ -9,15 +9,15 @@ struct Folders;
 // user data folder. Folders end with '/'; file names are relative to the
 // data folder and keep the file's Windows-style separators.
 struct DbSettings {
-    QString provider;      // "OLEDB" or "ODBC"
+    QString provider; // "OLEDB" or "ODBC"
     QString dataFolder;
-    QString databaseFile;  // in the mode's own key
+    QString databaseFile; // in the mode's own key
     QString dsnName;
     QString driverName;
     QString odbcPath;
     QString oledbProvider;
     QString oledbFileName;
-    QString backupFolder;  // may be empty
+    QString backupFolder; // may be empty
 
     bool isOdbc() const { return provider == QStringLiteral("ODBC"); }
     bool isOledb() const { return provider == QStringLiteral("OLEDB"); }

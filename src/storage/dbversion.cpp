@@ -15,8 +15,7 @@ QString keys()
 QString read(Connection &c, const QString &table, const QString &column)
 {
     try {
-        Dataset q(c, QStringLiteral("GetBDVersion"),
-                  {QStringLiteral("SELECT [%1] FROM [%2]").arg(column, table) + keys()});
+        Dataset q(c, QStringLiteral("GetBDVersion"), {QStringLiteral("SELECT [%1] FROM [%2]").arg(column, table) + keys()});
         q.open();
         if (q.isEmpty() || q.value(column).isNull())
             return QStringLiteral("0");

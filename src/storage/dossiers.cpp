@@ -73,7 +73,9 @@ Parsed parse(const QString &stored)
 class DossierRow
 {
 public:
-    DossierRow(Dataset &ds, qint64 id) : m_ds(ds), m_sql(ds.sql())
+    DossierRow(Dataset &ds, qint64 id)
+        : m_ds(ds)
+        , m_sql(ds.sql())
     {
         m_ds.close();
         m_ds.setSql(m_sql + QStringList{QStringLiteral("WHERE Id=%1").arg(id)});

@@ -47,9 +47,10 @@ FirstStart firstStartCopy(const Folders &folders, const DbSettings &db, Progress
                                  || QFile::exists(folders.program + QStringLiteral("db.ini")));
     const QString source = fromProgram ? programData : folders.templateFolder() + QStringLiteral("Data/");
     if (!QFile::exists(source + file)) {
-        prompt::warning(QStringLiteral("EXECUTION IMPOSSIBLE !!\n\n"
-                                       "Certains composants nécessaires au bon fonctionnement de cette application sont introuvables.\n"
-                                       "Effectuez une nouvelle installation de l'application afin de résoudre ce problème."));
+        prompt::warning(
+            QStringLiteral("EXECUTION IMPOSSIBLE !!\n\n"
+                           "Certains composants nécessaires au bon fonctionnement de cette application sont introuvables.\n"
+                           "Effectuez une nouvelle installation de l'application afin de résoudre ce problème."));
         return FirstStart::Failed;
     }
 
@@ -76,8 +77,9 @@ FirstStart firstStartCopy(const Folders &folders, const DbSettings &db, Progress
     progress.finish();
 
     if (!copied) {
-        prompt::error(QStringLiteral("EXECUTION IMPOSSIBLE !!\n\nLa base de données n'a pas pu être copiée dans le répertoire :\n")
-                      + db.dataFolder);
+        prompt::error(
+            QStringLiteral("EXECUTION IMPOSSIBLE !!\n\nLa base de données n'a pas pu être copiée dans le répertoire :\n")
+            + db.dataFolder);
         return FirstStart::Failed;
     }
     if (fromProgram)

@@ -7,10 +7,10 @@ struct DbSettings;
 namespace app {
 
 enum class FirstStart {
-    NotNeeded,      // the database file is there already
-    CopiedTemplate, // the shipped template was copied, silently
+    NotNeeded,         // the database file is there already
+    CopiedTemplate,    // the shipped template was copied, silently
     CopiedProgramData, // the installation carried its own data: moved, user told
-    Failed          // nothing to copy from: start-up ends
+    Failed             // nothing to copy from: start-up ends
 };
 
 // Copies the database with its pictures and files into the data folder when

@@ -1,12 +1,12 @@
-#include "storage/appsettings.h"
-#include "storage/bootstrap.h"
-#include "platform/progress.h"
 #include "app/mdacmsg.h"
 #include "app/startup.h"
 #include "mainwindow/mainform.h"
 #include "platform/ini.h"
+#include "platform/progress.h"
 #include "platform/prompt.h"
 #include "platform/singleinstance.h"
+#include "storage/appsettings.h"
+#include "storage/bootstrap.h"
 #include "storage/datamodule.h"
 #include "support/controls.h"
 #include "support/files.h"
@@ -14,15 +14,15 @@
 #include "support/typing.h"
 
 #include <QDir>
-#include <gtest/gtest-spi.h>
 #include <QFile>
-#include <QProcess>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 
 namespace {
 
@@ -61,10 +61,12 @@ TEST_F(StartupTest, FirstStartLaysOutTheUserFoldersThenASecondStartCopiesNothing
         EXPECT_FALSE(QFile::exists(user + QStringLiteral("write.tmp")));
         QFile makerWarning(base + QStringLiteral("Avertissement.txt"));
         ASSERT_TRUE(makerWarning.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(makerWarning.readAll().startsWith("ATTENTION : NE SUPPRIMEZ PAS CE REPERTOIRE \n\nCe répertoire contient les données des logiciels"));
+        EXPECT_TRUE(makerWarning.readAll().startsWith(
+            "ATTENTION : NE SUPPRIMEZ PAS CE REPERTOIRE \n\nCe répertoire contient les données des logiciels"));
         QFile programWarning(user + QStringLiteral("Avertissement.txt"));
         ASSERT_TRUE(programWarning.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(QString::fromUtf8(programWarning.readAll()).contains(QStringLiteral("du logiciels Korvane Tonnel à vin édités par")));
+        EXPECT_TRUE(
+            QString::fromUtf8(programWarning.readAll()).contains(QStringLiteral("du logiciels Korvane Tonnel à vin édités par")));
 
         TMainForm *main = startup.mainWindow();
         ASSERT_NE(main, nullptr);
@@ -84,7 +86,6 @@ TEST_F(StartupTest, FirstStartLaysOutTheUserFoldersThenASecondStartCopiesNothing
         EXPECT_EQ(ini.value(QStringLiteral("Design"), QStringLiteral("old")), QStringLiteral("0"));
         EXPECT_EQ(ini.value(QStringLiteral("Windows"), QStringLiteral("Width")), QStringLiteral("700"));
         EXPECT_EQ(ini.value(QStringLiteral("Windows"), QStringLiteral("State")), QStringLiteral("wsNormal"));
-        
     }
     {
         Startup again({programFolder(), {}, m_lock.path()});

@@ -1,6 +1,6 @@
-#include "cellar/characteristics.h"
 #include "catalogue/treemisc.h"
 #include "catalogue/valuelists.h"
+#include "cellar/characteristics.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "shell/strlist.h"
@@ -180,7 +180,7 @@ TEST_F(Characteristics, CommandStatesFollowTheSelection)
 {
     TTreeMisc &tree = openTree();
     const auto states = [&] {
-        return std::vector<bool>{tree.Btn_Add->isEnabled(), tree.Btn_Modify->isEnabled(), tree.Btn_Delete->isEnabled(),
+        return std::vector<bool>{tree.Btn_Add->isEnabled(),   tree.Btn_Modify->isEnabled(),   tree.Btn_Delete->isEnabled(),
                                  tree.Popup_Add->isEnabled(), tree.Popup_Modify->isEnabled(), tree.Popup_Delete->isEnabled()};
     };
     EXPECT_EQ(tree.Tree_Misc->selectedItems().size(), 0);

@@ -37,7 +37,10 @@ protected:
         });
     }
     static void choose(const QString &text) { ASSERT_TRUE(pickEntry(text)) << text.toStdString(); }
-    qint64 stock() { return scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_Wine=%1").arg(m_wine)).toLongLong(); }
+    qint64 stock()
+    {
+        return scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_Wine=%1").arg(m_wine)).toLongLong();
+    }
 
     qint64 m_wine = -1;
     qint64 m_supplier = -1;
@@ -68,8 +71,9 @@ TEST_F(EnterBottleTest, ConfirmedEntryWritesOneMovementAndTheStockFollows)
     EXPECT_EQ(stock(), before + 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Id_PurchaseCompagny FROM BOTTLE WHERE Id=%1").arg(line)).toLongLong(), m_supplier);
     ASSERT_EQ(count(QStringLiteral("HISTORIC"), QStringLiteral("Id_Bottle=%1").arg(line)), 1);
-    const ResultSet h = db().select(QStringLiteral(
-        "SELECT ActionType, Id_Wine, Quantity, Code, Vintage, PurchasePrice, PurchaseCompagny, ActionDate, Id_File FROM HISTORIC WHERE Id_Bottle=%1").arg(line));
+    const ResultSet h = db().select(QStringLiteral("SELECT ActionType, Id_Wine, Quantity, Code, Vintage, PurchasePrice, "
+                                                   "PurchaseCompagny, ActionDate, Id_File FROM HISTORIC WHERE Id_Bottle=%1")
+                                        .arg(line));
     const QVariantList expected{1, m_wine, 3, QStringLiteral("A12"), 2015, 12.5, QStringLiteral("Cave Durand")};
     for (int c = 0; c < expected.size(); ++c)
         EXPECT_EQ(h.at(0, c).toString(), expected.at(c).toString()) << h.names.at(c).toStdString();

@@ -1,9 +1,9 @@
-#include "cellar/colours.h"
 #include "catalogue/entercolor.h"
+#include "cellar/colours.h"
+#include "cellar/colourstest.h"
+#include "cellar/tint.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
-#include "cellar/tint.h"
-#include "cellar/colourstest.h"
 #include "storage/appsettings.h"
 #include "support/typing.h"
 
@@ -42,9 +42,9 @@ protected:
     QString commands() const
     {
         QString s;
-        for (const QWidget *w : std::initializer_list<const QWidget *>{m_window->Btn_Add, m_window->Btn_Modify, m_window->Btn_Delete,
-                                                                       m_window->Btn_Ok, m_window->Btn_Cancel, m_window->Ed_Title,
-                                                                       m_window->List_Color})
+        for (const QWidget *w : std::initializer_list<const QWidget *>{
+                 m_window->Btn_Add, m_window->Btn_Modify, m_window->Btn_Delete, m_window->Btn_Ok, m_window->Btn_Cancel,
+                 m_window->Ed_Title, m_window->List_Color})
             s += w->isEnabled() ? u'1' : u'0';
         return s;
     }

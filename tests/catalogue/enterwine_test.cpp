@@ -2,8 +2,8 @@
 #include "catalogue/enterwine.h"
 #include "catalogue/treemisc.h"
 #include "catalogue/valuelists.h"
-#include "cellar/wines.h"
 #include "cellar/stock.h"
+#include "cellar/wines.h"
 #include "mainwindow/enterexitcellar.h"
 #include "platform/prompt.h"
 #include "shell/pickdialogs.h"
@@ -12,6 +12,7 @@
 #include "support/mainwindowtest.h"
 #include "support/typing.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -21,7 +22,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QHeaderView>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -107,7 +107,8 @@ TEST_F(EnterWineTest, NewWineWithItsReferencesRatingPairingsAndBottles)
         QTest::mouseClick(e.Btn_Category, Qt::LeftButton);
         EXPECT_TRUE(pickEntry(QStringLiteral("Vin tranquille")));
         QTest::mouseClick(e.Btn_Color, Qt::LeftButton);
-        EXPECT_EQ(pickEntries().mid(0, 3), (QStringList{QStringLiteral("Rouge"), QStringLiteral("Blanc"), QStringLiteral("Rosé")}));
+        EXPECT_EQ(pickEntries().mid(0, 3),
+                  (QStringList{QStringLiteral("Rouge"), QStringLiteral("Blanc"), QStringLiteral("Rosé")}));
         EXPECT_TRUE(pickEntry(QStringLiteral("Rouge")));
         clickStar(e.Rating, 4);
         EXPECT_EQ(e.Rating->rate(), 4);
@@ -129,7 +130,8 @@ TEST_F(EnterWineTest, NewWineWithItsReferencesRatingPairingsAndBottles)
     });
 
     const qint64 id = newestWine();
-    EXPECT_EQ(wineRow(id, QStringLiteral("Title, Id_Producer, Id_Country, Id_Region, Id_Appellation, Category, Color, Rate, Food, Id_File")),
+    EXPECT_EQ(wineRow(id, QStringLiteral(
+                              "Title, Id_Producer, Id_Country, Id_Region, Id_Appellation, Category, Color, Rate, Food, Id_File")),
               (QVariantList{QStringLiteral("Pauillac Réserve"), 1, 1, 3, 310, QStringLiteral("Vin tranquille"),
                             QStringLiteral("Rouge"), 4, QStringLiteral("Gibier, Plats mijotés"), 1}));
     EXPECT_EQ(count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1 AND Quantity=6").arg(id)), 1);
@@ -205,46 +207,53 @@ TEST_F(EnterWineTest, VanishedCountryEmptiesTheThreeLevels)
     db().exec(QStringLiteral("INSERT INTO WINE_COUNTRY (Id, Id_File, Title) VALUES (900, -1, 'Atlantide')"));
     db().exec(QStringLiteral("UPDATE WINE SET Id_Country=900 WHERE Id=%1").arg(kWine));
     db().exec(QStringLiteral("DELETE FROM WINE_COUNTRY WHERE Id=900"));
-    runEditor([](TEnterWine &e) {
-        for (QLineEdit *b : {e.Ed_Country, e.Ed_Region, e.Ed_Appellation})
-            EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
-        EXPECT_FALSE(e.Ed_Producer->text().isEmpty());
-        QTest::mouseClick(e.Btn_Ok, Qt::LeftButton);
-    }, kWine);
-    EXPECT_EQ(wineRow(kWine, QStringLiteral("Id_Country, Id_Region, Id_Appellation, Id_Producer")), (QVariantList{-1, -1, -1, 2}));
+    runEditor(
+        [](TEnterWine &e) {
+            for (QLineEdit *b : {e.Ed_Country, e.Ed_Region, e.Ed_Appellation})
+                EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+            EXPECT_FALSE(e.Ed_Producer->text().isEmpty());
+            QTest::mouseClick(e.Btn_Ok, Qt::LeftButton);
+        },
+        kWine);
+    EXPECT_EQ(wineRow(kWine, QStringLiteral("Id_Country, Id_Region, Id_Appellation, Id_Producer")),
+              (QVariantList{-1, -1, -1, 2}));
 }
 
 TEST_F(EnterWineTest, RatingPairingsAndFieldsOnOkAndCancel)
 {
     db().exec(QStringLiteral("UPDATE WINE SET Rate=3, Food='Gibier, Plats mijotés', Alcohol=13.5 WHERE Id=%1").arg(kWine));
     // Cancel keeps what was stored.
-    runEditor([](TEnterWine &e) {
-        EXPECT_EQ(e.Rating->rate(), 3);
-        EXPECT_EQ(e.List_Food->count(), 2);
-        EXPECT_EQ(e.Ed_Alcohol->text(), QStringLiteral("13.5"));
-        clickStar(e.Rating, 2, Qt::RightButton);
-        EXPECT_EQ(e.Rating->rate(), 0);
-        e.Ed_Alcohol->clear();
-        typeText(e.Ed_Alcohol, QStringLiteral("14,2"));
-        QTest::mouseClick(e.Btn_Cancel, Qt::LeftButton);
-    }, kWine);
+    runEditor(
+        [](TEnterWine &e) {
+            EXPECT_EQ(e.Rating->rate(), 3);
+            EXPECT_EQ(e.List_Food->count(), 2);
+            EXPECT_EQ(e.Ed_Alcohol->text(), QStringLiteral("13.5"));
+            clickStar(e.Rating, 2, Qt::RightButton);
+            EXPECT_EQ(e.Rating->rate(), 0);
+            e.Ed_Alcohol->clear();
+            typeText(e.Ed_Alcohol, QStringLiteral("14,2"));
+            QTest::mouseClick(e.Btn_Cancel, Qt::LeftButton);
+        },
+        kWine);
     EXPECT_EQ(wineRow(kWine, QStringLiteral("Rate, Alcohol")), (QVariantList{3, 13.5}));
 
     // OK stores them; an entry holding ", " comes back as two.
     db().exec(QStringLiteral("UPDATE WINE SET Food='Poisson, sauce beurre blanc' WHERE Id=%1").arg(kWine));
-    runEditor([](TEnterWine &e) {
-        EXPECT_EQ(e.List_Food->count(), 2);
-        e.List_Food->setCurrentRow(1);
-        QTest::mouseClick(e.Btn_Food_Delete, Qt::LeftButton);
-        EXPECT_EQ(e.List_Food->count(), 1);
-        clickStar(e.Rating, 5);
-        e.Ed_Alcohol->clear();
-        typeText(e.Ed_Alcohol, QStringLiteral("14,2"));
-        e.Ed_Title->clear();
-        EXPECT_FALSE(e.Btn_Ok->isEnabled());
-        typeText(e.Ed_Title, QStringLiteral("Meursault"));
-        QTest::mouseClick(e.Btn_Ok, Qt::LeftButton);
-    }, kWine);
+    runEditor(
+        [](TEnterWine &e) {
+            EXPECT_EQ(e.List_Food->count(), 2);
+            e.List_Food->setCurrentRow(1);
+            QTest::mouseClick(e.Btn_Food_Delete, Qt::LeftButton);
+            EXPECT_EQ(e.List_Food->count(), 1);
+            clickStar(e.Rating, 5);
+            e.Ed_Alcohol->clear();
+            typeText(e.Ed_Alcohol, QStringLiteral("14,2"));
+            e.Ed_Title->clear();
+            EXPECT_FALSE(e.Btn_Ok->isEnabled());
+            typeText(e.Ed_Title, QStringLiteral("Meursault"));
+            QTest::mouseClick(e.Btn_Ok, Qt::LeftButton);
+        },
+        kWine);
     EXPECT_EQ(wineRow(kWine, QStringLiteral("Rate, Alcohol, Food, Title")),
               (QVariantList{5, 14.2, QStringLiteral("Poisson"), QStringLiteral("Meursault")}));
     EXPECT_EQ(m_form->wineCards.cards()[size_t(m_form->wineCards.rowOf(kWine))].title, QStringLiteral("Meursault"));
@@ -254,19 +263,21 @@ TEST_F(EnterWineTest, CaptionsBelongToTheirDossier)
 {
     db().exec(QStringLiteral("INSERT INTO PROFILES (ID, FullName) VALUES (2, 'Autre cave')"));
     data().customCaptions(2);
-    runEditor([](TEnterWine &e) {
-        QLabel *caption = e.Lab_Misc[2];
-        EXPECT_EQ(caption->text(), QStringLiteral("Divers 3"));
-        EXPECT_EQ(caption->toolTip(), QStringLiteral("Double-cliquez\r\npour modifier"));
-        whenShown<TEnterStr>([](TEnterStr *d) {
-            d->Ed_Str->selectAll();
-            typeText(d->Ed_Str, QStringLiteral("Garde"));
-            QTest::mouseClick(d->Btn_Ok, Qt::LeftButton);
-        });
-        QTest::mouseDClick(caption, Qt::LeftButton);
-        EXPECT_EQ(caption->text(), QStringLiteral("Garde"));
-        QTest::mouseClick(e.Btn_Cancel, Qt::LeftButton);
-    }, kWine);
+    runEditor(
+        [](TEnterWine &e) {
+            QLabel *caption = e.Lab_Misc[2];
+            EXPECT_EQ(caption->text(), QStringLiteral("Divers 3"));
+            EXPECT_EQ(caption->toolTip(), QStringLiteral("Double-cliquez\r\npour modifier"));
+            whenShown<TEnterStr>([](TEnterStr *d) {
+                d->Ed_Str->selectAll();
+                typeText(d->Ed_Str, QStringLiteral("Garde"));
+                QTest::mouseClick(d->Btn_Ok, Qt::LeftButton);
+            });
+            QTest::mouseDClick(caption, Qt::LeftButton);
+            EXPECT_EQ(caption->text(), QStringLiteral("Garde"));
+            QTest::mouseClick(e.Btn_Cancel, Qt::LeftButton);
+        },
+        kWine);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Wine_Misc03 FROM CUSTOMLAB WHERE Id_File=1")).toString(), QStringLiteral("Garde"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Wine_Misc03 FROM CUSTOMLAB WHERE Id_File=2")).toString(), QStringLiteral("Divers 3"));
 }
@@ -274,35 +285,39 @@ TEST_F(EnterWineTest, CaptionsBelongToTheirDossier)
 TEST_F(EnterWineTest, BottleLinesExitsAndHistoryFromTheEditor)
 {
     const qint64 moves = count(QStringLiteral("HISTORIC"), QStringLiteral("Id_Wine=%1").arg(kWine));
-    runEditor([this](TEnterWine &e) {
-        EXPECT_EQ(e.Grid_Bottle->model()->rowCount(), 2);
-        // Sorting on the stock column puts the 2-bottle line first.
-        QTest::mouseClick(e.Grid_Bottle->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                          QPoint(e.Grid_Bottle->columnViewportPosition(0) + 5, 5));
-        EXPECT_EQ(e.bottleSortKey(), QStringLiteral("Quantity"));
-        EXPECT_EQ(e.WineBottleList.valueAt(0, QStringLiteral("Quantity")).toInt(), 2);
+    runEditor(
+        [this](TEnterWine &e) {
+            EXPECT_EQ(e.Grid_Bottle->model()->rowCount(), 2);
+            // Sorting on the stock column puts the 2-bottle line first.
+            QTest::mouseClick(e.Grid_Bottle->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                              QPoint(e.Grid_Bottle->columnViewportPosition(0) + 5, 5));
+            EXPECT_EQ(e.bottleSortKey(), QStringLiteral("Quantity"));
+            EXPECT_EQ(e.WineBottleList.valueAt(0, QStringLiteral("Quantity")).toInt(), 2);
 
-        whenShown<TEnterExitCellar>([](TEnterExitCellar *w) {
-            QTest::mouseClick(w->Btn_Up, Qt::LeftButton);
+            whenShown<TEnterExitCellar>([](TEnterExitCellar *w) {
+                QTest::mouseClick(w->Btn_Up, Qt::LeftButton);
+                prompt::setNextAnswer(prompt::Yes);
+                QTest::mouseClick(w->Btn_Ok, Qt::LeftButton);
+            });
+            QTest::mouseClick(e.Btn_Bottle_Exit, Qt::LeftButton);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_Wine=%1").arg(kWine)).toInt(), 4);
+
+            e.PageControl->setCurrentIndex(3);
+            ASSERT_EQ(e.Grid_Exit->model()->rowCount(),
+                      int(count(QStringLiteral("HISTORIC"), QStringLiteral("Id_Wine=2 AND ActionType=2"))));
+            clickRow(e.Grid_Exit, 0);
+            const int exits = e.Grid_Exit->model()->rowCount();
+            prompt::setNextAnswer(prompt::No);
+            QTest::mouseClick(e.Btn_Exit_Delete, Qt::LeftButton);
+            EXPECT_EQ(prompt::lastText(),
+                      QStringLiteral("Confirmez-vous la suppression de cette ligne dans l'historique des sorties ?"));
+            EXPECT_EQ(e.Grid_Exit->model()->rowCount(), exits);
             prompt::setNextAnswer(prompt::Yes);
-            QTest::mouseClick(w->Btn_Ok, Qt::LeftButton);
-        });
-        QTest::mouseClick(e.Btn_Bottle_Exit, Qt::LeftButton);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_Wine=%1").arg(kWine)).toInt(), 4);
-
-        e.PageControl->setCurrentIndex(3);
-        ASSERT_EQ(e.Grid_Exit->model()->rowCount(), int(count(QStringLiteral("HISTORIC"), QStringLiteral("Id_Wine=2 AND ActionType=2"))));
-        clickRow(e.Grid_Exit, 0);
-        const int exits = e.Grid_Exit->model()->rowCount();
-        prompt::setNextAnswer(prompt::No);
-        QTest::mouseClick(e.Btn_Exit_Delete, Qt::LeftButton);
-        EXPECT_EQ(prompt::lastText(), QStringLiteral("Confirmez-vous la suppression de cette ligne dans l'historique des sorties ?"));
-        EXPECT_EQ(e.Grid_Exit->model()->rowCount(), exits);
-        prompt::setNextAnswer(prompt::Yes);
-        QTest::mouseClick(e.Btn_Exit_Delete, Qt::LeftButton);
-        EXPECT_EQ(e.Grid_Exit->model()->rowCount(), exits - 1);
-        QTest::mouseClick(e.Btn_Ok, Qt::LeftButton);
-    }, kWine);
+            QTest::mouseClick(e.Btn_Exit_Delete, Qt::LeftButton);
+            EXPECT_EQ(e.Grid_Exit->model()->rowCount(), exits - 1);
+            QTest::mouseClick(e.Btn_Ok, Qt::LeftButton);
+        },
+        kWine);
     // One exit written, one deleted; no bottle line changed by the deletion.
     EXPECT_EQ(count(QStringLiteral("HISTORIC"), QStringLiteral("Id_Wine=%1").arg(kWine)), moves);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_Wine=%1").arg(kWine)).toInt(), 4);
@@ -311,23 +326,26 @@ TEST_F(EnterWineTest, BottleLinesExitsAndHistoryFromTheEditor)
 
 TEST_F(EnterWineTest, ValueRenamedInTheOrganiserReachesTheOpenWine)
 {
-    runEditor([](TEnterWine &e) {
-        whenShown<TTreeMisc>([](TTreeMisc *tree) {
-            const auto found = tree->Tree_Misc->findItems(QStringLiteral("Vin tranquille"), Qt::MatchExactly | Qt::MatchRecursive);
-            ASSERT_EQ(found.size(), 1);
-            tree->Tree_Misc->setCurrentItem(found.first());
-            whenShown<TEnterTreeMiscNode>([](TEnterTreeMiscNode *node) {
-                node->Ed_Title->selectAll();
-                typeText(node->Ed_Title, QStringLiteral("Vin calme"));
-                QTest::mouseClick(node->Btn_Ok, Qt::LeftButton);
+    runEditor(
+        [](TEnterWine &e) {
+            whenShown<TTreeMisc>([](TTreeMisc *tree) {
+                const auto found =
+                    tree->Tree_Misc->findItems(QStringLiteral("Vin tranquille"), Qt::MatchExactly | Qt::MatchRecursive);
+                ASSERT_EQ(found.size(), 1);
+                tree->Tree_Misc->setCurrentItem(found.first());
+                whenShown<TEnterTreeMiscNode>([](TEnterTreeMiscNode *node) {
+                    node->Ed_Title->selectAll();
+                    typeText(node->Ed_Title, QStringLiteral("Vin calme"));
+                    QTest::mouseClick(node->Btn_Ok, Qt::LeftButton);
+                });
+                QTest::mouseClick(tree->Btn_Modify, Qt::LeftButton);
+                QTest::mouseClick(tree->Btn_Close, Qt::LeftButton);
             });
-            QTest::mouseClick(tree->Btn_Modify, Qt::LeftButton);
-            QTest::mouseClick(tree->Btn_Close, Qt::LeftButton);
-        });
-        QTest::mouseDClick(e.Ed_Category, Qt::LeftButton);
-        EXPECT_EQ(e.Ed_Category->text(), QStringLiteral("Vin calme"));
-        QTest::mouseClick(e.Btn_Ok, Qt::LeftButton);
-    }, kWine);
+            QTest::mouseDClick(e.Ed_Category, Qt::LeftButton);
+            EXPECT_EQ(e.Ed_Category->text(), QStringLiteral("Vin calme"));
+            QTest::mouseClick(e.Btn_Ok, Qt::LeftButton);
+        },
+        kWine);
     EXPECT_EQ(wineRow(kWine, QStringLiteral("Category")), (QVariantList{QStringLiteral("Vin calme")}));
 }
 

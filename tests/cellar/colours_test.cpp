@@ -1,6 +1,6 @@
-#include "colourstest.h"
 #include "cellar/colours.h"
 #include "cellar/tint.h"
+#include "colourstest.h"
 
 #include <algorithm>
 

@@ -56,7 +56,7 @@ TEST_F(Thresholds, CardsFlagTheWinesOfTheAlarmList)
         const char *title;
         const char *alarm; // the wine's AlarmStock
         int bottles;       // the quantity of its one line; -1 for no line at all
-    } wines[] = {{"Seuil atteint", "3", 3}, {"Sous le seuil", "3", 2}, {"Sans seuil", "NULL", 1},
+    } wines[] = {{"Seuil atteint", "3", 3},    {"Sous le seuil", "3", 2},   {"Sans seuil", "NULL", 1},
                  {"Vide avec seuil", "1", -1}, {"Vide seuil nul", "0", -1}, {"Ligne à zéro", "2", 0}};
     db().exec(QStringLiteral("INSERT INTO PROFILES (LoginName) VALUES ('Seuils')"));
     const qint64 dossier = scalar(QStringLiteral("SELECT Max(ID) FROM PROFILES")).toLongLong();
@@ -90,7 +90,8 @@ TEST_F(Thresholds, CardsFlagTheWinesOfTheAlarmList)
 
     flagged.sort();
     listed.sort();
-    EXPECT_EQ(flagged, (QStringList{QStringLiteral("Ligne à zéro"), QStringLiteral("Sous le seuil"), QStringLiteral("Vide avec seuil")}));
+    EXPECT_EQ(flagged,
+              (QStringList{QStringLiteral("Ligne à zéro"), QStringLiteral("Sous le seuil"), QStringLiteral("Vide avec seuil")}));
     EXPECT_EQ(listed, flagged);
     EXPECT_EQ(db().select(mainlists::alarmCheck(dossier)).rowCount(), 1);
 }

@@ -7,8 +7,8 @@ namespace {
 // Grey 200, 50, 71, magenta, transparent, grey 200 half transparent, grey 255.
 QImage sourcePicture()
 {
-    const QRgb pixels[] = {qRgb(200, 200, 200), qRgb(50, 50, 50), qRgb(71, 71, 71), qRgb(255, 0, 255), qRgba(0, 0, 0, 0),
-                           qRgba(200, 200, 200, 128), qRgb(255, 255, 255)};
+    const QRgb pixels[] = {qRgb(200, 200, 200), qRgb(50, 50, 50),          qRgb(71, 71, 71),   qRgb(255, 0, 255),
+                           qRgba(0, 0, 0, 0),   qRgba(200, 200, 200, 128), qRgb(255, 255, 255)};
     QImage image(7, 1, QImage::Format_ARGB32);
     for (int x = 0; x < 7; ++x)
         image.setPixel(x, 0, pixels[x]);
@@ -30,14 +30,15 @@ TEST(Tint, PixelsFollowTheColourAndIntensity)
     // (240, 250, 255): mean 248; white overflows blue before the intensity
     // is added, so blue ends at 105, not 108.
     const TintCase cases[] = {
-        {QColor(120, 60, 30), 0,
+        {QColor(120, 60, 30),
+         0,
          {qRgb(185, 125, 95), qRgb(100, 40, 10), qRgb(120, 60, 30), 0, 0, qRgba(185, 125, 95, 128), qRgb(212, 152, 122)}},
-        {QColor(120, 60, 30), 150,
-         {qRgb(255, 255, 245), qRgb(250, 190, 160), qRgb(255, 210, 180), 0, 0, qRgba(255, 255, 245, 128),
-          qRgb(255, 255, 255)}},
-        {QColor(120, 60, 30), -150,
-         {qRgb(35, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0), 0, 0, qRgba(35, 0, 0, 128), qRgb(62, 2, 0)}},
-        {QColor(240, 250, 255), -150,
+        {QColor(120, 60, 30),
+         150,
+         {qRgb(255, 255, 245), qRgb(250, 190, 160), qRgb(255, 210, 180), 0, 0, qRgba(255, 255, 245, 128), qRgb(255, 255, 255)}},
+        {QColor(120, 60, 30), -150, {qRgb(35, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0), 0, 0, qRgba(35, 0, 0, 128), qRgb(62, 2, 0)}},
+        {QColor(240, 250, 255),
+         -150,
          {qRgb(42, 52, 57), qRgb(0, 0, 0), qRgb(0, 0, 0), 0, 0, qRgba(42, 52, 57, 128), qRgb(93, 103, 105)}},
     };
     for (const TintCase &c : cases) {
@@ -93,4 +94,3 @@ TEST(Tint, GlassIsGreyOnTransparency)
         }
     EXPECT_GT(opaque, 100);
 }
-

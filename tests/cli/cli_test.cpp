@@ -27,7 +27,8 @@ TEST(Cli, InitLaysOutTheFolderOnceThenRunsStatements)
     const QString d = dir.path();
     CliRun r = cli({QStringLiteral("--data"), d, QStringLiteral("init")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    for (const char *path : {"db.ini", "SortList.def", "Export", "Html", "Backup", "Data/Access/TONNEL.MDB", "Data/Images", "Data/Files"})
+    for (const char *path :
+         {"db.ini", "SortList.def", "Export", "Html", "Backup", "Data/Access/TONNEL.MDB", "Data/Images", "Data/Files"})
         EXPECT_TRUE(QFileInfo::exists(d + u'/' + QLatin1String(path))) << path;
 
     r = cli({QStringLiteral("--data"), d, QStringLiteral("sql"), QStringLiteral("UPDATE WINE SET Title='Témoin' WHERE Id=1")});
@@ -51,9 +52,12 @@ TEST(Cli, InitLaysOutTheFolderOnceThenRunsStatements)
 
     r = cli({QStringLiteral("--data"), d, QStringLiteral("sql"),
              QStringLiteral("SELECT PurchaseDate, ActionDate FROM HISTORIC WHERE Id=1")});
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\n\\d\\d/\\d\\d/\\d{4}\t\\d\\d/\\d\\d/\\d{4}\n")).match(r.out).hasMatch()) << r.out.toStdString();
-    cli({QStringLiteral("--data"), d, QStringLiteral("sql"), QStringLiteral("UPDATE HISTORIC SET ActionDate='2024-02-29 18:05:09', PurchasePrice=12.125 WHERE Id=1")});
-    r = cli({QStringLiteral("--data"), d, QStringLiteral("sql"), QStringLiteral("SELECT ActionDate, PurchasePrice FROM HISTORIC WHERE Id=1")});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\n\\d\\d/\\d\\d/\\d{4}\t\\d\\d/\\d\\d/\\d{4}\n")).match(r.out).hasMatch())
+        << r.out.toStdString();
+    cli({QStringLiteral("--data"), d, QStringLiteral("sql"),
+         QStringLiteral("UPDATE HISTORIC SET ActionDate='2024-02-29 18:05:09', PurchasePrice=12.125 WHERE Id=1")});
+    r = cli({QStringLiteral("--data"), d, QStringLiteral("sql"),
+             QStringLiteral("SELECT ActionDate, PurchasePrice FROM HISTORIC WHERE Id=1")});
     EXPECT_EQ(r.out, QStringLiteral("ActionDate\tPurchasePrice\n29/02/2024 18:05:09\t12.125\n"));
 }
 

@@ -1,11 +1,11 @@
 #include "support/mainwindowtest.h"
 
-#include "platform/progress.h"
 #include "maintenance/backup.h"
 #include "maintenance/compact.h"
 #include "maintenance/maintenancewindows.h"
 #include "mainwindow/mainform.h"
 #include "platform/cabinet.h"
+#include "platform/progress.h"
 #include "platform/prompt.h"
 
 #include <QAction>
@@ -56,7 +56,6 @@ protected:
         NoProgress progress;
         return maintenance::backupTo(data(), file, QStringLiteral("Essai"), progress);
     }
-
 };
 
 // Through the menu: backup, delete a wine and its picture, add another
@@ -112,10 +111,15 @@ TEST_F(MaintenanceTest, DamagedOrForeignArchiveReplacesNothing)
     const std::vector<Case> cases = {
         {"text.bkp", [](const QString &f) { writeFile(f, "not a cabinet"); }, "ce n'est pas une archive de sauvegarde"},
         {"copy.bkp", [&](const QString &f) { QFile::copy(plainDb, f); }, "ce n'est pas une archive de sauvegarde"},
-        {"nodb.bkp", [&](const QString &f) { cabinet::write(f, {{work + QStringLiteral("Wine1.jpg"), QStringLiteral("Wine1.jpg")}}); },
+        {"nodb.bkp",
+         [&](const QString &f) {
+             cabinet::write(f, {{work + QStringLiteral("Wine1.jpg"), QStringLiteral("Wine1.jpg")}});
+         },
          "ne contient pas de base de données"},
         {"baddb.bkp",
-         [&](const QString &f) { cabinet::write(f, {{work + QStringLiteral("TONNEL.MDB"), QStringLiteral("TONNEL.MDB")}}); },
+         [&](const QString &f) {
+             cabinet::write(f, {{work + QStringLiteral("TONNEL.MDB"), QStringLiteral("TONNEL.MDB")}});
+         },
          "n'est pas une base de données utilisable"},
     };
     db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title) VALUES (1, 'Témoin')"));

@@ -30,7 +30,10 @@ TEST(DossierCommandsNames, DeletionBackupFile)
 class DossierTest : public MainWindowTest
 {
 protected:
-    QString password(qint64 id) { return scalar(QStringLiteral("SELECT LoginPassword FROM PROFILES WHERE ID=%1").arg(id)).toString(); }
+    QString password(qint64 id)
+    {
+        return scalar(QStringLiteral("SELECT LoginPassword FROM PROFILES WHERE ID=%1").arg(id)).toString();
+    }
 
     // Opens the dossier at row of the list, answering the password prompt
     // with typed when one comes.
@@ -189,8 +192,10 @@ TEST_F(DossierTest, DeletionAfterBackup)
     command("Popup_File_Delete")->trigger();
     EXPECT_EQ(count(QStringLiteral("PROFILES"), QStringLiteral("ID=1")), 0);
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id_File=1")), 0);
-    EXPECT_EQ(count(QStringLiteral("BACKUP"), QStringLiteral("Description='Sauvagarde automatique (suppression d''un dossier)'")), 1);
-    EXPECT_EQ(QDir(userData() + QStringLiteral("Backup")).entryList({QStringLiteral("DEL_FILE_BACKUP_*_.bkp")}, QDir::Files).size(), 1);
+    EXPECT_EQ(count(QStringLiteral("BACKUP"), QStringLiteral("Description='Sauvagarde automatique (suppression d''un dossier)'")),
+              1);
+    EXPECT_EQ(
+        QDir(userData() + QStringLiteral("Backup")).entryList({QStringLiteral("DEL_FILE_BACKUP_*_.bkp")}, QDir::Files).size(), 1);
     EXPECT_EQ(m_form->currentDossier(), -1);
     EXPECT_TRUE(m_form->isEnabled());
     EXPECT_FALSE(command("Popup_File_Open")->isEnabled()); // no dossier left

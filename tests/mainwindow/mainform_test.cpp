@@ -1,7 +1,7 @@
 #include "cellar/money.h"
+#include "cellar/sortfiles.h"
 #include "cellar/stock.h"
 #include "mainwindow/mainform.h"
-#include "cellar/sortfiles.h"
 #include "platform/prompt.h"
 #include "support/files.h"
 #include "support/mainwindowtest.h"
@@ -36,7 +36,8 @@ TEST_F(MainFormTest, OpensTheFirstDossierWithoutPassword)
     EXPECT_GT(m_form->wineCards.rowCount(), 11); // filler rows
     EXPECT_EQ(m_form->Lab_Wine->text(), QStringLiteral("  LIVRE DE CAVE (11 alcools différents - 51 bouteilles)"));
     const double purchase = scalar(QStringLiteral("SELECT Sum(Quantity*PurchasePrice) FROM BOTTLE WHERE Id_File=1")).toDouble();
-    EXPECT_TRUE(m_form->Lab_Wine_Value->text().startsWith(QStringLiteral("Achat = ") + figures::moneyText(purchase) + QStringLiteral(" €")))
+    EXPECT_TRUE(m_form->Lab_Wine_Value->text().startsWith(QStringLiteral("Achat = ") + figures::moneyText(purchase)
+                                                          + QStringLiteral(" €")))
         << m_form->Lab_Wine_Value->text().toStdString();
     const qint64 first = m_form->wineCards.idAt(0);
     EXPECT_EQ(m_form->currentWine(), first);
@@ -65,7 +66,9 @@ TEST_F(MainFormTest, NoDossierWhenTheFirstHasAPassword)
 TEST_F(MainFormTest, CommandsFollowTheState)
 {
     show();
-    const auto menu = [&](const char *name) { return m_form->findChild<QMenu *>(QLatin1String(name))->menuAction()->isEnabled(); };
+    const auto menu = [&](const char *name) {
+        return m_form->findChild<QMenu *>(QLatin1String(name))->menuAction()->isEnabled();
+    };
     EXPECT_TRUE(menu("Menu_Param"));
     EXPECT_TRUE(menu("Menu_List"));
     EXPECT_TRUE(command("Popup_File_Close")->isEnabled());
@@ -146,7 +149,8 @@ TEST_F(MainFormTest, OneCardIsReadAgainAfterAChange)
     clickCard(m_form->Grid_WineList, row);
     m_form->RefreshWineList(4, false, false, false);
     const auto &after = m_form->wineCards.cards();
-    EXPECT_EQ(after[size_t(row)].stock, before[size_t(row)].stock + 20 * count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=4")));
+    EXPECT_EQ(after[size_t(row)].stock,
+              before[size_t(row)].stock + 20 * count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=4")));
     EXPECT_FALSE(after[size_t(row)].alarm);
     // The heading follows without summing the cellar again.
     const qint64 bottles = scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_File=1")).toLongLong();

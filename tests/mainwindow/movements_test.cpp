@@ -1,6 +1,6 @@
+#include "cellar/movements.h"
 #include "mainwindow/enterexitcellar.h"
 #include "mainwindow/historiclist.h"
-#include "cellar/movements.h"
 #include "platform/prompt.h"
 #include "shell/strlist.h"
 #include "support/mainwindowtest.h"
@@ -174,8 +174,7 @@ TEST_F(MovementsTest, HistoryListsPerKindAndYearAndReturnsChoice)
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                               QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
             const int last = grid->model()->rowCount() - 1;
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualRect(grid->model()->index(last, 0)).center());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(last, 0)).center());
             QTest::mouseClick(w->Btn_Ok, Qt::LeftButton);
         });
         const auto chosen = movements::showHistory(c.kind, db(), 1, QStringLiteral("€"), nullptr, c.year);

@@ -193,12 +193,11 @@ TEST_F(SpecialListsTest, YearButtonsMoveALineInAndOutOfTheDrinkingList)
 
 TEST_F(SpecialListsTest, BottleListsHoldTheLinesOfTheirYearRange)
 {
-    for (const auto &[kind, pair, title] :
-         {std::tuple{Kind::Drink, "DrinkYear", "Liste des bouteilles consommables en 2026"},
-          std::tuple{Kind::Best, "BestYear", "Liste des bouteilles à leur apogée en 2026"}}) {
+    for (const auto &[kind, pair, title] : {std::tuple{Kind::Drink, "DrinkYear", "Liste des bouteilles consommables en 2026"},
+                                            std::tuple{Kind::Best, "BestYear", "Liste des bouteilles à leur apogée en 2026"}}) {
         SCOPED_TRACE(pair);
-        const qint64 lines = count(QStringLiteral("BOTTLE"), QStringLiteral("Id_File=1 AND %1Begin<=2026 AND %1End>=2026")
-                                                                 .arg(QLatin1String(pair)));
+        const qint64 lines = count(QStringLiteral("BOTTLE"),
+                                   QStringLiteral("Id_File=1 AND %1Begin<=2026 AND %1End>=2026").arg(QLatin1String(pair)));
         ASSERT_GT(lines, 0);
         run(kind, 2026, [&](QWidget *w) {
             EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Lab_Title"))->text(), QString::fromUtf8(title));

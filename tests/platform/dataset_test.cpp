@@ -30,7 +30,8 @@ TEST_F(DatasetTest, NavigatesLikeACursor)
     for (wine.first(); !wine.eof(); wine.next())
         titles << wine.text(QStringLiteral("Title"));
     EXPECT_EQ(titles.size(), 11);
-    EXPECT_TRUE(std::is_sorted(titles.begin(), titles.end(), [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; }));
+    EXPECT_TRUE(std::is_sorted(titles.begin(), titles.end(),
+                               [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; }));
     EXPECT_TRUE(wine.locate(QStringLiteral("Title"), titles[5].toUpper()));
     EXPECT_EQ(wine.text(QStringLiteral("Title")), titles[5]);
     wine.close();
@@ -90,7 +91,12 @@ TEST_F(DatasetTest, NewRowsGetTheirDefaultsAndAnIdAtOnce)
     wine.open();
     wine.append();
     for (const char *memo : {"Remark1", "Remark2", "Misc11", "Misc12"})
-        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 IS NOT NULL FROM WINE WHERE Id=%2").arg(QLatin1String(memo)).arg(wine.integer(QStringLiteral("Id")))).toInt(), 1) << memo;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 IS NOT NULL FROM WINE WHERE Id=%2")
+                             .arg(QLatin1String(memo))
+                             .arg(wine.integer(QStringLiteral("Id"))))
+                      .toInt(),
+                  1)
+            << memo;
     EXPECT_EQ(wine.integer(QStringLiteral("Id_File")), 1);
 }
 
@@ -107,8 +113,10 @@ TEST_F(DatasetTest, JoinsAreReadOnly)
 TEST_F(DatasetTest, TellsWhenTheCurrentRowChanges)
 {
     Dataset &backup = data().Backup;
-    db().exec(QStringLiteral("INSERT INTO BACKUP (DateSav, TimeSav, Description, Path) VALUES (#1/2/2025#, '10:00', 'a', '/x.bkp')"));
-    db().exec(QStringLiteral("INSERT INTO BACKUP (DateSav, TimeSav, Description, Path) VALUES (#1/3/2025#, '11:00', 'b', '/y.bkp')"));
+    db().exec(
+        QStringLiteral("INSERT INTO BACKUP (DateSav, TimeSav, Description, Path) VALUES (#1/2/2025#, '10:00', 'a', '/x.bkp')"));
+    db().exec(
+        QStringLiteral("INSERT INTO BACKUP (DateSav, TimeSav, Description, Path) VALUES (#1/3/2025#, '11:00', 'b', '/y.bkp')"));
     QSignalSpy spy(&backup, &Dataset::currentRowChanged);
     backup.open();
     backup.next();

@@ -1,9 +1,9 @@
 #include "platform/codepage.h"
 #include "platform/ini.h"
 
+#include "support/files.h"
 #include <QFile>
 #include <QTemporaryDir>
-#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@ QString write(const QTemporaryDir &dir, const QByteArray &content)
     writeFile(path, content);
     return path;
 }
-
 
 } // namespace
 
@@ -42,7 +41,8 @@ TEST(IniFile, RewritesOnlyWhatChanged)
     ini.setValue(QStringLiteral("A"), QStringLiteral("New"), QStringLiteral("é"));
     ini.setValue(QStringLiteral("C"), QStringLiteral("K"), QStringLiteral("v"));
     ASSERT_TRUE(ini.save());
-    EXPECT_EQ(readFile(path), QByteArray("; garder\r\n[A]\r\nKey=2\r\nOther=x\\y\r\nNew=\xc3\xa9\r\n\r\n[B]\r\nZ=2\r\n\r\n[C]\r\nK=v\r\n"));
+    EXPECT_EQ(readFile(path),
+              QByteArray("; garder\r\n[A]\r\nKey=2\r\nOther=x\\y\r\nNew=\xc3\xa9\r\n\r\n[B]\r\nZ=2\r\n\r\n[C]\r\nK=v\r\n"));
 }
 
 TEST(IniFile, ReadsOldWindowsTexts)

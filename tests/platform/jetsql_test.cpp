@@ -66,15 +66,18 @@ TEST(JetSql, CollatesTextComparisonsAndSorts)
 
 TEST(JetSql, CollatesColumnComparisonsOnlyForText)
 {
-    const jetsql::ColumnKinds kinds{{QStringLiteral("title"), QStringLiteral("color")}, {QStringLiteral("id"), QStringLiteral("id_wine")}};
+    const jetsql::ColumnKinds kinds{{QStringLiteral("title"), QStringLiteral("color")},
+                                    {QStringLiteral("id"), QStringLiteral("id_wine")}};
     const auto t = [&](const char *jet) { return translate(QString::fromUtf8(jet), Dialect::Native, &kinds).toStdString(); };
     EXPECT_EQ(t("ON WINE.Color = WINE_COLOR.Title"), "ON WINE.Color = WINE_COLOR.Title COLLATE FR");
-    EXPECT_EQ(t("ON [WINE].[Color]=[WINE_COLOR].[Title] AND 1=1"), "ON \"WINE\".\"Color\"=\"WINE_COLOR\".\"Title\" COLLATE FR AND 1=1");
+    EXPECT_EQ(t("ON [WINE].[Color]=[WINE_COLOR].[Title] AND 1=1"),
+              "ON \"WINE\".\"Color\"=\"WINE_COLOR\".\"Title\" COLLATE FR AND 1=1");
     EXPECT_EQ(t("ON BOTTLE.Id_Wine = WINE.Id"), "ON BOTTLE.Id_Wine = WINE.Id");
     EXPECT_EQ(t("WHERE Title = Upper(Code)"), "WHERE Title = Upper(Code)");
     // Sorting and grouping collate what holds text, not what is known not to.
-    EXPECT_EQ(t("GROUP BY WINE.Id, WINE.Title, Upper(Code) ORDER BY WINE.Id, [Title] DESC, Code"),
-              "GROUP BY WINE.Id, WINE.Title COLLATE FR, Upper(Code) ORDER BY WINE.Id, \"Title\" COLLATE FR DESC, Code COLLATE FR");
+    EXPECT_EQ(
+        t("GROUP BY WINE.Id, WINE.Title, Upper(Code) ORDER BY WINE.Id, [Title] DESC, Code"),
+        "GROUP BY WINE.Id, WINE.Title COLLATE FR, Upper(Code) ORDER BY WINE.Id, \"Title\" COLLATE FR DESC, Code COLLATE FR");
 }
 
 TEST(JetSql, RewritesFunctions)
@@ -95,9 +98,10 @@ TEST(JetSql, RewritesFunctions)
 
 TEST(JetSql, BuiltinDialectNeedsNothingRegistered)
 {
-    expectAll({{"WHERE Year(ActionDate)=2004 AND Title='é' ORDER BY Title",
-                "WHERE CAST(strftime('%Y', ActionDate) AS INTEGER)=2004 AND Title='é' COLLATE NOCASE ORDER BY Title COLLATE NOCASE"}},
-              Dialect::Builtin);
+    expectAll(
+        {{"WHERE Year(ActionDate)=2004 AND Title='é' ORDER BY Title",
+          "WHERE CAST(strftime('%Y', ActionDate) AS INTEGER)=2004 AND Title='é' COLLATE NOCASE ORDER BY Title COLLATE NOCASE"}},
+        Dialect::Builtin);
 }
 
 TEST(JetSql, QuotesLiterals)

@@ -47,7 +47,7 @@ QString selectLines(const Columns &columns, const QString &head = QStringLiteral
     QStringList out{head};
     for (size_t i = 0; i < columns.size(); ++i)
         out << columns[i].first + QStringLiteral(" as [") + columns[i].second + u']'
-                + QLatin1StringView(i + 1 < columns.size() ? "," : "");
+                   + QLatin1StringView(i + 1 < columns.size() ? "," : "");
     return lines(out);
 }
 
@@ -133,16 +133,18 @@ QString wineMainList(const QString &where, const QString &orderBy)
                                     {QStringLiteral("WINE.Remark1"), QStringLiteral("Remark1")},
                                     {QStringLiteral("PRODUCER.Title"), QStringLiteral("Producer")},
                                     {QStringLiteral("Sum(BOTTLE.Quantity)"), QStringLiteral("Quantity")}};
-    return lines({selectLines(columns), wineFrom(), where,
-                  QStringLiteral("GROUP BY WINE.Id, WINE.Code, WINE.Reference, WINE.Title, WINE.Cepage, WINE.Color, WINE.Rate, "
-                  "WINE.Classification, WINE.Category, WINE.CellarTemperature, WINE.ServeTemperature, WINE_COUNTRY.Title, "
-                  "WINE_REGION.Title, WINE_APPELLATION.Title, WINE.Remark1, PRODUCER.Title"),
-                  orderBy});
+    return lines(
+        {selectLines(columns), wineFrom(), where,
+         QStringLiteral("GROUP BY WINE.Id, WINE.Code, WINE.Reference, WINE.Title, WINE.Cepage, WINE.Color, WINE.Rate, "
+                        "WINE.Classification, WINE.Category, WINE.CellarTemperature, WINE.ServeTemperature, WINE_COUNTRY.Title, "
+                        "WINE_REGION.Title, WINE_APPELLATION.Title, WINE.Remark1, PRODUCER.Title"),
+         orderBy});
 }
 
 QString bottleMainList(const QString &where, const QString &orderBy)
 {
-    const Columns columns = wineColumns() + bottleColumns(QStringLiteral("Id"))
+    const Columns columns =
+        wineColumns() + bottleColumns(QStringLiteral("Id"))
         + Columns{{QStringLiteral("BOTTLE.Location"), QStringLiteral("Location")},
                   {QStringLiteral("BOTTLE.PurchaseDate"), QStringLiteral("PurchaseDate")},
                   {QStringLiteral("BOTTLE.PurchasePrice"), QStringLiteral("PurchasePrice")},
@@ -159,29 +161,31 @@ QString bottleMainList(const QString &where, const QString &orderBy)
 // The card query of the wine pane; a single-card refresh appends " AND WINE.Id=".
 QString refreshWineQuery(const QString &where, const QString &orderBy)
 {
-    return lines({QStringLiteral("SELECT WINE.Id, WINE.Code, WINE.Title, WINE.Cepage, WINE.Color, WINE.Rate, WINE.Classification, WINE.Category, "
-                  "WINE.CellarTemperature, WINE.ServeTemperature, WINE.AlarmStock, WINE_COUNTRY.Title as [Country], "
-                  "WINE_REGION.Title as [Region], WINE_APPELLATION.Title as [Appellation], WINE.Remark1, WINE.ImgMini2, "
-                  "PRODUCER.Title as [Producer], WINE_COLOR.BackGroundColor, WINE_COLOR.Intensity, WINE.Alcohol, WINE.Food FROM "
-                  "((((WINE LEFT JOIN WINE_COUNTRY ON WINE.Id_Country = WINE_COUNTRY.Id) LEFT JOIN WINE_REGION ON WINE.Id_Region = "
-                  "WINE_REGION.Id) LEFT JOIN WINE_APPELLATION ON WINE.Id_Appellation = WINE_APPELLATION.Id) LEFT JOIN COMPAGNY AS "
-                  "PRODUCER ON WINE.Id_Producer = PRODUCER.Id) LEFT JOIN WINE_COLOR ON WINE.Color = WINE_COLOR.Title"),
-                  where, orderBy});
+    return lines(
+        {QStringLiteral(
+             "SELECT WINE.Id, WINE.Code, WINE.Title, WINE.Cepage, WINE.Color, WINE.Rate, WINE.Classification, WINE.Category, "
+             "WINE.CellarTemperature, WINE.ServeTemperature, WINE.AlarmStock, WINE_COUNTRY.Title as [Country], "
+             "WINE_REGION.Title as [Region], WINE_APPELLATION.Title as [Appellation], WINE.Remark1, WINE.ImgMini2, "
+             "PRODUCER.Title as [Producer], WINE_COLOR.BackGroundColor, WINE_COLOR.Intensity, WINE.Alcohol, WINE.Food FROM "
+             "((((WINE LEFT JOIN WINE_COUNTRY ON WINE.Id_Country = WINE_COUNTRY.Id) LEFT JOIN WINE_REGION ON WINE.Id_Region = "
+             "WINE_REGION.Id) LEFT JOIN WINE_APPELLATION ON WINE.Id_Appellation = WINE_APPELLATION.Id) LEFT JOIN COMPAGNY AS "
+             "PRODUCER ON WINE.Id_Producer = PRODUCER.Id) LEFT JOIN WINE_COLOR ON WINE.Color = WINE_COLOR.Title"),
+         where, orderBy});
 }
 
 QString wineSummary(const QString &where)
 {
     return lines({QStringLiteral("Select WINE.Id_File, Sum(0) + Sum(BOTTLE.Quantity) as Quantity, "
-                  "Sum(0)+Sum(BOTTLE.Quantity*BOTTLE.PurchasePrice) AS PurchasePrice, "
-                  "Sum(0)+Sum(BOTTLE.Quantity*BOTTLE.PurchaseValue) AS PurchaseValue "),
+                                 "Sum(0)+Sum(BOTTLE.Quantity*BOTTLE.PurchasePrice) AS PurchasePrice, "
+                                 "Sum(0)+Sum(BOTTLE.Quantity*BOTTLE.PurchaseValue) AS PurchaseValue "),
                   wineFrom(), where, QStringLiteral("GROUP BY WINE.Id_File")});
 }
 
 QString bottleSummary(const QString &where)
 {
     return lines({QStringLiteral("Select BOTTLE.Id_File, Sum(0) + Sum(BOTTLE.Quantity) as Quantity, "
-                  "Sum(0)+Sum(BOTTLE.Quantity*BOTTLE.PurchasePrice) AS PurchasePrice, "
-                  "Sum(0)+Sum(BOTTLE.Quantity*BOTTLE.PurchaseValue) AS PurchaseValue"),
+                                 "Sum(0)+Sum(BOTTLE.Quantity*BOTTLE.PurchasePrice) AS PurchasePrice, "
+                                 "Sum(0)+Sum(BOTTLE.Quantity*BOTTLE.PurchaseValue) AS PurchaseValue"),
                   wineFrom(), where, QStringLiteral("GROUP BY BOTTLE.Id_File")});
 }
 
@@ -194,11 +198,13 @@ QString wineList(const QString &where, const QString &having, const QString &ord
                                     {QStringLiteral("WINE.Reference"), QStringLiteral("WineReference")},
                                     {QStringLiteral("WINE.AlarmStock"), QStringLiteral("AlarmStock")},
                                     {QStringLiteral("WINE.PurchaseStock"), QStringLiteral("PurchaseStock")}}
-        + Columns(wine.begin() + 1, wine.end()) + Columns{{QStringLiteral("Sum(BOTTLE.Quantity)"), QStringLiteral("Quantity")}};
-    QStringList out{selectLines(columns), wineFrom(), where,
-                    QStringLiteral("GROUP BY WINE.Id, WINE.Code, WINE.Reference, WINE.Title, WINE.Cepage, WINE.Color, WINE.Classification, "
-                    "WINE.Category, WINE.CellarTemperature, WINE.ServeTemperature, WINE_COUNTRY.Title, WINE_REGION.Title, "
-                    "WINE_APPELLATION.Title, WINE.AlarmStock, WINE.PurchaseStock, PRODUCER.Title")};
+                            + Columns(wine.begin() + 1, wine.end())
+                            + Columns{{QStringLiteral("Sum(BOTTLE.Quantity)"), QStringLiteral("Quantity")}};
+    QStringList out{
+        selectLines(columns), wineFrom(), where,
+        QStringLiteral("GROUP BY WINE.Id, WINE.Code, WINE.Reference, WINE.Title, WINE.Cepage, WINE.Color, WINE.Classification, "
+                       "WINE.Category, WINE.CellarTemperature, WINE.ServeTemperature, WINE_COUNTRY.Title, WINE_REGION.Title, "
+                       "WINE_APPELLATION.Title, WINE.AlarmStock, WINE.PurchaseStock, PRODUCER.Title")};
     if (!having.isEmpty())
         out << having;
     out << orderBy;
@@ -208,7 +214,8 @@ QString wineList(const QString &where, const QString &having, const QString &ord
 // The bottle list window's query; the reports "Bottlelist" and "WineFich" too.
 QString bottleList(const QString &where, const QString &orderBy)
 {
-    const Columns columns = Columns{{QStringLiteral("WINE.Id"), QStringLiteral("WineId")}} + wineColumns() + bottleColumns(QStringLiteral("BottleId"))
+    const Columns columns =
+        Columns{{QStringLiteral("WINE.Id"), QStringLiteral("WineId")}} + wineColumns() + bottleColumns(QStringLiteral("BottleId"))
         + Columns{{QStringLiteral("BOTTLE.Quantity"), QStringLiteral("Quantity")},
                   {QStringLiteral("BOTTLE.PurchaseDate"), QStringLiteral("PurchaseDate")},
                   {QStringLiteral("BOTTLE.PurchasePrice"), QStringLiteral("PurchasePrice")},
@@ -267,7 +274,8 @@ QString bottleExitList(const QString &where)
                           {QStringLiteral("BOTTLE.PurchasePrice*BOTTLE.Quantity"), QStringLiteral("TotalPurchasePrice")},
                           {QStringLiteral("BOTTLE.PurchaseValue*BOTTLE.Quantity"), QStringLiteral("TotalPurchaseValue")},
                           {QStringLiteral("COMPAGNY.Title"), QStringLiteral("PurchaseCompagny")}};
-    return lines({selectLines(columns), QStringLiteral("FROM BOTTLE LEFT JOIN COMPAGNY ON [BOTTLE].[Id_PurchaseCompagny]=[COMPAGNY].[Id]"), where,
+    return lines({selectLines(columns),
+                  QStringLiteral("FROM BOTTLE LEFT JOIN COMPAGNY ON [BOTTLE].[Id_PurchaseCompagny]=[COMPAGNY].[Id]"), where,
                   QStringLiteral("ORDER BY BOTTLE.VINTAGE")});
 }
 
@@ -291,13 +299,15 @@ QString searchQuery(const QString &where)
         const QString misc = QStringLiteral("Misc%1").arg(i, 2, 10, QChar(u'0'));
         columns.emplace_back(QStringLiteral("WINE.") + misc, misc);
     }
-    columns = columns + Columns{{QStringLiteral("PRODUCER.Title"), QStringLiteral("Producer")}} + bottleColumns(QStringLiteral("BottleId"))
-        + Columns{{QStringLiteral("BOTTLE.Quantity"), QStringLiteral("Quantity")},
-                  {QStringLiteral("BOTTLE.PurchaseDate"), QStringLiteral("PurchaseDate")},
-                  {QStringLiteral("BOTTLE.PurchasePrice"), QStringLiteral("PurchasePrice")},
-                  {QStringLiteral("BOTTLE.PurchaseValue"), QStringLiteral("PurchaseValue")},
-                  {QStringLiteral("PURCHASECOMPAGNY.Title"), QStringLiteral("PurchaseCompagny")}};
-    return lines({selectLines(columns, QStringLiteral("SELECT ")), QStringLiteral("FROM "), wineJoin(), where, QStringLiteral("ORDER BY WINE.Title, BOTTLE.Vintage")});
+    columns = columns + Columns{{QStringLiteral("PRODUCER.Title"), QStringLiteral("Producer")}}
+              + bottleColumns(QStringLiteral("BottleId"))
+              + Columns{{QStringLiteral("BOTTLE.Quantity"), QStringLiteral("Quantity")},
+                        {QStringLiteral("BOTTLE.PurchaseDate"), QStringLiteral("PurchaseDate")},
+                        {QStringLiteral("BOTTLE.PurchasePrice"), QStringLiteral("PurchasePrice")},
+                        {QStringLiteral("BOTTLE.PurchaseValue"), QStringLiteral("PurchaseValue")},
+                        {QStringLiteral("PURCHASECOMPAGNY.Title"), QStringLiteral("PurchaseCompagny")}};
+    return lines({selectLines(columns, QStringLiteral("SELECT ")), QStringLiteral("FROM "), wineJoin(), where,
+                  QStringLiteral("ORDER BY WINE.Title, BOTTLE.Vintage")});
 }
 
 // A fast-search clause: the dossier test and the criteria, each " AND ...".
@@ -313,7 +323,7 @@ QString appellationPick(const QString &where)
                "WINE_REGION.Title as [RegionTitle], WINE_APPELLATION.Id as [AppellationId], WINE_APPELLATION.Title as "
                "[AppellationTitle] FROM WINE_APPELLATION LEFT JOIN (WINE_REGION LEFT JOIN WINE_COUNTRY ON "
                "WINE_REGION.Id_Country = WINE_COUNTRY.Id) ON WINE_APPELLATION.Id_Region = WINE_REGION.Id")
-        + where + QStringLiteral(" ORDER BY WINE_APPELLATION.Title");
+           + where + QStringLiteral(" ORDER BY WINE_APPELLATION.Title");
 }
 
 QString historyPage(int actionType, const QString &begin, const QString &end)
@@ -326,7 +336,9 @@ QString historyPage(int actionType, const QString &begin, const QString &end)
                "JOIN COMPAGNY AS PRODUCER ON WINE.Id_Producer = PRODUCER.Id) LEFT JOIN WINE_COUNTRY ON WINE.Id_Country = "
                "WINE_COUNTRY.Id) LEFT JOIN WINE_REGION ON WINE.Id_Region = WINE_REGION.Id) LEFT JOIN WINE_APPELLATION ON "
                "WINE.Id_Appellation = WINE_APPELLATION.Id WHERE HISTORIC.Id_File=1")
-        + QStringLiteral(" AND HISTORIC.ActionType=%1 AND ActionDate>=#%2# AND ActionDate<=#%3#").arg(actionType).arg(begin, end);
+           + QStringLiteral(" AND HISTORIC.ActionType=%1 AND ActionDate>=#%2# AND ActionDate<=#%3#")
+                 .arg(actionType)
+                 .arg(begin, end);
 }
 
 // A query builder statement: select and group on the same columns.
@@ -344,105 +356,188 @@ const QString kPurchaseHaving = QStringLiteral(
     "HAVING ((Sum([BOTTLE].[Quantity])<WINE.PurchaseStock) or ((Sum([BOTTLE].[Quantity]) is null) and (0<WINE.PurchaseStock)))");
 
 // Wine conditions of the filter bar, in their order, after the dossier test.
-const QString kWineFilters = QStringLiteral(
-    "WHERE WINE.Id_File=1 AND WINE.Category='Vin tranquille' AND WINE.Id_Country=1 AND WINE.Id_Region=4 AND "
-    "WINE.Id_Appellation=422 AND WINE.Cepage='Chardonnay' AND WINE.Id_Producer=2 AND WINE.Color='Blanc' AND "
-    "WINE.Classification='Premier cru'");
+const QString kWineFilters =
+    QStringLiteral("WHERE WINE.Id_File=1 AND WINE.Category='Vin tranquille' AND WINE.Id_Country=1 AND WINE.Id_Region=4 AND "
+                   "WINE.Id_Appellation=422 AND WINE.Cepage='Chardonnay' AND WINE.Id_Producer=2 AND WINE.Color='Blanc' AND "
+                   "WINE.Classification='Premier cru'");
 // Bottle conditions of the filter bar: format, supplier, vintage.
-const QString kBottleFilters =
-    QStringLiteral("WHERE Id_Wine=4 AND BOTTLE.Format='Bouteille (75 cl)' AND BOTTLE.Id_PurchaseCompagny=12 AND BOTTLE.Vintage=2016");
-const QString kSelection = QStringLiteral("WHERE WINE.Id_File=1 AND [WINE_COUNTRY].[Title]='France' AND [BOTTLE].[Vintage]>=1995");
+const QString kBottleFilters = QStringLiteral(
+    "WHERE Id_Wine=4 AND BOTTLE.Format='Bouteille (75 cl)' AND BOTTLE.Id_PurchaseCompagny=12 AND BOTTLE.Vintage=2016");
+const QString kSelection =
+    QStringLiteral("WHERE WINE.Id_File=1 AND [WINE_COUNTRY].[Title]='France' AND [BOTTLE].[Vintage]>=1995");
 
 // ORDER BY expressions of the list windows' column sort map, run on the list
 // that shows the column.
 std::vector<Statement> sortMap()
 {
-    const QStringList wineSide{
-        QStringLiteral("WINE.Code"), QStringLiteral("WINE.Title"), QStringLiteral("WINE.Cepage"), QStringLiteral("WINE.Color"), QStringLiteral("WINE.Classification"), QStringLiteral("WINE.Category"),
-        QStringLiteral("WINE.CellarTemperature"), QStringLiteral("WINE.ServeTemperature"), QStringLiteral("WINE.AlarmStock"), QStringLiteral("WINE.PurchaseStock"), QStringLiteral("WINE.Misc01"),
-        QStringLiteral("WINE.Misc11"), QStringLiteral("WINE.Alcohol"), QStringLiteral("WINE.Rate"), QStringLiteral("WINE.Food"), QStringLiteral("WINE_COUNTRY.Title"), QStringLiteral("WINE_REGION.Title"),
-        QStringLiteral("WINE_APPELLATION.Title"), QStringLiteral("PRODUCER.Title"), QStringLiteral("WINE.Id")};
-    const QStringList bottleSide{
-        QStringLiteral("BOTTLE.Code"), QStringLiteral("BOTTLE.Vintage"), QStringLiteral("BOTTLE.DrinkYearBegin"), QStringLiteral("BOTTLE.DrinkYearEnd"), QStringLiteral("BOTTLE.BestYearBegin"),
-        QStringLiteral("BOTTLE.BestYearEnd"), QStringLiteral("BOTTLE.Format"), QStringLiteral("BOTTLE.PurchaseDate"), QStringLiteral("BOTTLE.PurchasePrice"), QStringLiteral("BOTTLE.PurchaseValue"),
-        QStringLiteral("Quantity"), QStringLiteral("PURCHASECOMPAGNY.Title")};
-    const QStringList historicSide{
-        QStringLiteral("HISTORIC.Code"), QStringLiteral("HISTORIC.ActionDate"), QStringLiteral("HISTORIC.Vintage"), QStringLiteral("HISTORIC.Format"), QStringLiteral("HISTORIC.Quantity"),
-        QStringLiteral("HISTORIC.PurchaseDate"), QStringLiteral("HISTORIC.PurchasePrice"), QStringLiteral("HISTORIC.PurchaseValue"), QStringLiteral("HISTORIC.PurchaseCompagny"),
-        QStringLiteral("HISTORIC.Event"), QStringLiteral("HISTORIC.Appreciation"), QStringLiteral("HISTORIC.Guest"), QStringLiteral("HISTORIC.Dish"), QStringLiteral("HISTORIC.Remark")};
+    const QStringList wineSide{QStringLiteral("WINE.Code"),
+                               QStringLiteral("WINE.Title"),
+                               QStringLiteral("WINE.Cepage"),
+                               QStringLiteral("WINE.Color"),
+                               QStringLiteral("WINE.Classification"),
+                               QStringLiteral("WINE.Category"),
+                               QStringLiteral("WINE.CellarTemperature"),
+                               QStringLiteral("WINE.ServeTemperature"),
+                               QStringLiteral("WINE.AlarmStock"),
+                               QStringLiteral("WINE.PurchaseStock"),
+                               QStringLiteral("WINE.Misc01"),
+                               QStringLiteral("WINE.Misc11"),
+                               QStringLiteral("WINE.Alcohol"),
+                               QStringLiteral("WINE.Rate"),
+                               QStringLiteral("WINE.Food"),
+                               QStringLiteral("WINE_COUNTRY.Title"),
+                               QStringLiteral("WINE_REGION.Title"),
+                               QStringLiteral("WINE_APPELLATION.Title"),
+                               QStringLiteral("PRODUCER.Title"),
+                               QStringLiteral("WINE.Id")};
+    const QStringList bottleSide{QStringLiteral("BOTTLE.Code"),
+                                 QStringLiteral("BOTTLE.Vintage"),
+                                 QStringLiteral("BOTTLE.DrinkYearBegin"),
+                                 QStringLiteral("BOTTLE.DrinkYearEnd"),
+                                 QStringLiteral("BOTTLE.BestYearBegin"),
+                                 QStringLiteral("BOTTLE.BestYearEnd"),
+                                 QStringLiteral("BOTTLE.Format"),
+                                 QStringLiteral("BOTTLE.PurchaseDate"),
+                                 QStringLiteral("BOTTLE.PurchasePrice"),
+                                 QStringLiteral("BOTTLE.PurchaseValue"),
+                                 QStringLiteral("Quantity"),
+                                 QStringLiteral("PURCHASECOMPAGNY.Title")};
+    const QStringList historicSide{QStringLiteral("HISTORIC.Code"),
+                                   QStringLiteral("HISTORIC.ActionDate"),
+                                   QStringLiteral("HISTORIC.Vintage"),
+                                   QStringLiteral("HISTORIC.Format"),
+                                   QStringLiteral("HISTORIC.Quantity"),
+                                   QStringLiteral("HISTORIC.PurchaseDate"),
+                                   QStringLiteral("HISTORIC.PurchasePrice"),
+                                   QStringLiteral("HISTORIC.PurchaseValue"),
+                                   QStringLiteral("HISTORIC.PurchaseCompagny"),
+                                   QStringLiteral("HISTORIC.Event"),
+                                   QStringLiteral("HISTORIC.Appreciation"),
+                                   QStringLiteral("HISTORIC.Guest"),
+                                   QStringLiteral("HISTORIC.Dish"),
+                                   QStringLiteral("HISTORIC.Remark")};
     std::vector<Statement> out;
     const auto add = [&](const QString &list, const QString &expression, const QString &jet) {
         out.push_back({list.toStdString() + " ORDER BY " + expression.toStdString(), jet});
     };
     for (const QString &e : wineSide) {
-        add(QStringLiteral("wineList"), e, wineList(QStringLiteral("WHERE WINE.Id_File=1"), kAlarmHaving, QStringLiteral("ORDER BY ") + e));
+        add(QStringLiteral("wineList"), e,
+            wineList(QStringLiteral("WHERE WINE.Id_File=1"), kAlarmHaving, QStringLiteral("ORDER BY ") + e));
         add(QStringLiteral("bottleList"), e, bottleList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY ") + e));
-        add(QStringLiteral("historicList"), e, historicList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY ") + e));
+        add(QStringLiteral("historicList"), e,
+            historicList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY ") + e));
     }
     for (const QString &e : bottleSide)
         add(QStringLiteral("bottleList"), e, bottleList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY ") + e));
-    add(QStringLiteral("wineList"), QStringLiteral("Quantity"), wineList(QStringLiteral("WHERE WINE.Id_File=1"), kPurchaseHaving, QStringLiteral("ORDER BY Quantity")));
+    add(QStringLiteral("wineList"), QStringLiteral("Quantity"),
+        wineList(QStringLiteral("WHERE WINE.Id_File=1"), kPurchaseHaving, QStringLiteral("ORDER BY Quantity")));
     for (const QString &e : historicSide)
-        add(QStringLiteral("historicList"), e, historicList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY ") + e));
+        add(QStringLiteral("historicList"), e,
+            historicList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY ") + e));
     return out;
 }
 
 std::vector<Statement> dataModule()
 {
     QStringList bottleBase{QStringLiteral("SELECT ")};
-    const QStringList bottleColumnNames{
-        QStringLiteral("Id"), QStringLiteral("Id_File"), QStringLiteral("Id_PurchaseCompagny"), QStringLiteral("Id_Wine"), QStringLiteral("Code"), QStringLiteral("Reference"), QStringLiteral("Vintage"), QStringLiteral("DrinkYearBegin"), QStringLiteral("DrinkYearEnd"),
-        QStringLiteral("BestYearBegin"), QStringLiteral("BestYearEnd"), QStringLiteral("Format"), QStringLiteral("Quantity"), QStringLiteral("Exit"), QStringLiteral("PurchaseDate"), QStringLiteral("PurchasePrice"), QStringLiteral("PurchaseValue"),
-        QStringLiteral("Location"), QStringLiteral("Remark1"), QStringLiteral("Remark2")};
+    const QStringList bottleColumnNames{QStringLiteral("Id"),
+                                        QStringLiteral("Id_File"),
+                                        QStringLiteral("Id_PurchaseCompagny"),
+                                        QStringLiteral("Id_Wine"),
+                                        QStringLiteral("Code"),
+                                        QStringLiteral("Reference"),
+                                        QStringLiteral("Vintage"),
+                                        QStringLiteral("DrinkYearBegin"),
+                                        QStringLiteral("DrinkYearEnd"),
+                                        QStringLiteral("BestYearBegin"),
+                                        QStringLiteral("BestYearEnd"),
+                                        QStringLiteral("Format"),
+                                        QStringLiteral("Quantity"),
+                                        QStringLiteral("Exit"),
+                                        QStringLiteral("PurchaseDate"),
+                                        QStringLiteral("PurchasePrice"),
+                                        QStringLiteral("PurchaseValue"),
+                                        QStringLiteral("Location"),
+                                        QStringLiteral("Remark1"),
+                                        QStringLiteral("Remark2")};
     for (const QString &c : bottleColumnNames)
         bottleBase << QStringLiteral("  BOTTLE.") + c + QLatin1StringView(c == u"Remark2" ? "" : ",");
     const QString compagnyColumns = QStringLiteral(
         "SELECT Id, Id_File, CoType, Title, Name, Address, City, CP, Region, Country, Phone, Fax, Email, WebSite, Remark1, "
         "ImgMini1, Img1, Misc01, Misc02, Misc03, Misc04, Misc05, Misc06, Misc07, Misc08, Misc09, Misc10, Misc11, Misc12");
     std::vector<Statement> out{
-        {QStringLiteral("mainFile"), QStringLiteral("SELECT ID, FullName, LoginName, LoginPassword, Administrator, Image, Comment as [Color], Custom00144243 as "
-                     "[Size] FROM PROFILES")},
-        {QStringLiteral("wineBase"), lines({QStringLiteral("SELECT * FROM WINE"), QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
-        {QStringLiteral("wineOfDossier"), lines({QStringLiteral("SELECT * FROM WINE"), QStringLiteral("WHERE Id_File=1"), QStringLiteral("ORDER BY TITLE")})},
-        {QStringLiteral("bottleBase"), lines(bottleBase + QStringList{QStringLiteral("FROM BOTTLE"), QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY VINTAGE")})},
-        {QStringLiteral("bottleOfDossier"), lines(bottleBase + QStringList{QStringLiteral("FROM BOTTLE"), QStringLiteral("WHERE Id_File=1"), QStringLiteral("ORDER BY VINTAGE")})},
-        {QStringLiteral("historicBase"), lines({QStringLiteral("SELECT * FROM HISTORIC"), QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY ACTIONDATE")})},
-        {QStringLiteral("historicOfDossier"), lines({QStringLiteral("SELECT * FROM HISTORIC"), QStringLiteral("WHERE Id_File=1"), QStringLiteral("ORDER BY ACTIONDATE")})},
-        {QStringLiteral("compagnyList"), lines({compagnyColumns, QStringLiteral("FROM COMPAGNY"), QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
-        {QStringLiteral("producerList"), lines({compagnyColumns, QStringLiteral("FROM COMPAGNY"), QStringLiteral("WHERE CoType=2"), QStringLiteral("ORDER BY TITLE")})},
-        {QStringLiteral("wineCountry"), lines({QStringLiteral("SELECT Id, Id_File, Title"), QStringLiteral("FROM WINE_COUNTRY"), QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
-        {QStringLiteral("wineRegion"), lines({QStringLiteral("SELECT Id, Id_File, Id_Country, Title"), QStringLiteral("FROM WINE_REGION"), QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
-        {QStringLiteral("wineRegionOfCountry"), lines({QStringLiteral("SELECT Id, Id_File, Id_Country, Title"), QStringLiteral("FROM WINE_REGION"), QStringLiteral("WHERE Id_Country=1"), QStringLiteral("ORDER BY TITLE")})},
+        {QStringLiteral("mainFile"),
+         QStringLiteral(
+             "SELECT ID, FullName, LoginName, LoginPassword, Administrator, Image, Comment as [Color], Custom00144243 as "
+             "[Size] FROM PROFILES")},
+        {QStringLiteral("wineBase"),
+         lines({QStringLiteral("SELECT * FROM WINE"), QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
+        {QStringLiteral("wineOfDossier"),
+         lines({QStringLiteral("SELECT * FROM WINE"), QStringLiteral("WHERE Id_File=1"), QStringLiteral("ORDER BY TITLE")})},
+        {QStringLiteral("bottleBase"), lines(bottleBase
+                                             + QStringList{QStringLiteral("FROM BOTTLE"), QStringLiteral("WHERE ID_FILE=-1"),
+                                                           QStringLiteral("ORDER BY VINTAGE")})},
+        {QStringLiteral("bottleOfDossier"), lines(bottleBase
+                                                  + QStringList{QStringLiteral("FROM BOTTLE"), QStringLiteral("WHERE Id_File=1"),
+                                                                QStringLiteral("ORDER BY VINTAGE")})},
+        {QStringLiteral("historicBase"), lines({QStringLiteral("SELECT * FROM HISTORIC"), QStringLiteral("WHERE ID_FILE=-1"),
+                                                QStringLiteral("ORDER BY ACTIONDATE")})},
+        {QStringLiteral("historicOfDossier"), lines({QStringLiteral("SELECT * FROM HISTORIC"), QStringLiteral("WHERE Id_File=1"),
+                                                     QStringLiteral("ORDER BY ACTIONDATE")})},
+        {QStringLiteral("compagnyList"), lines({compagnyColumns, QStringLiteral("FROM COMPAGNY"),
+                                                QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
+        {QStringLiteral("producerList"), lines({compagnyColumns, QStringLiteral("FROM COMPAGNY"),
+                                                QStringLiteral("WHERE CoType=2"), QStringLiteral("ORDER BY TITLE")})},
+        {QStringLiteral("wineCountry"), lines({QStringLiteral("SELECT Id, Id_File, Title"), QStringLiteral("FROM WINE_COUNTRY"),
+                                               QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
+        {QStringLiteral("wineRegion"),
+         lines({QStringLiteral("SELECT Id, Id_File, Id_Country, Title"), QStringLiteral("FROM WINE_REGION"),
+                QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
+        {QStringLiteral("wineRegionOfCountry"),
+         lines({QStringLiteral("SELECT Id, Id_File, Id_Country, Title"), QStringLiteral("FROM WINE_REGION"),
+                QStringLiteral("WHERE Id_Country=1"), QStringLiteral("ORDER BY TITLE")})},
         {QStringLiteral("wineAppellation"),
-         lines({QStringLiteral("SELECT Id, Id_File, Id_Region, Id_Color, Title"), QStringLiteral("FROM WINE_APPELLATION"), QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
+         lines({QStringLiteral("SELECT Id, Id_File, Id_Region, Id_Color, Title"), QStringLiteral("FROM WINE_APPELLATION"),
+                QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
         {QStringLiteral("wineAppellationOfRegion"),
-         lines({QStringLiteral("SELECT Id, Id_File, Id_Region, Id_Color, Title"), QStringLiteral("FROM WINE_APPELLATION"), QStringLiteral("WHERE Id_Region=3"), QStringLiteral("ORDER BY TITLE")})},
-        {QStringLiteral("wineColors"), lines({QStringLiteral("SELECT Id, Id_File, Title, BackGroundColor, TextColor, Intensity, Comment"), QStringLiteral("FROM WINE_COLOR"),
-                              QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
+         lines({QStringLiteral("SELECT Id, Id_File, Id_Region, Id_Color, Title"), QStringLiteral("FROM WINE_APPELLATION"),
+                QStringLiteral("WHERE Id_Region=3"), QStringLiteral("ORDER BY TITLE")})},
+        {QStringLiteral("wineColors"),
+         lines({QStringLiteral("SELECT Id, Id_File, Title, BackGroundColor, TextColor, Intensity, Comment"),
+                QStringLiteral("FROM WINE_COLOR"), QStringLiteral("WHERE ID_FILE=-1"), QStringLiteral("ORDER BY TITLE")})},
         {QStringLiteral("treeMisc"), QStringLiteral("SELECT * FROM TREE_MISC")},
         {QStringLiteral("treeLocation"), QStringLiteral("SELECT * FROM TREE_LOCATION")},
         {QStringLiteral("comboItems"), QStringLiteral("SELECT * FROM COMBOITEMS")},
         {QStringLiteral("customLabel"), lines({QStringLiteral("SELECT * FROM CUSTOMLAB"), QStringLiteral("WHERE Id_File=-1")})},
         {QStringLiteral("customLabOfDossier"), QStringLiteral("SELECT * FROM CustomLab WHERE Id_File=1")},
         {QStringLiteral("documentImg"), lines({QStringLiteral("SELECT * FROM DOCUMENTIMG"), QStringLiteral("WHERE ID_REF=-1")})},
-        {QStringLiteral("documentFile"), lines({QStringLiteral("SELECT * FROM DOCUMENTFILE"), QStringLiteral("WHERE Id_Ref=-1")})},
-        {QStringLiteral("documentImgOfWine"), lines({QStringLiteral("SELECT * FROM DOCUMENTIMG"), QStringLiteral("WHERE DoType=1 and Id_Ref=1")})},
-        {QStringLiteral("documentFileOfWine"), lines({QStringLiteral("SELECT * FROM DOCUMENTFILE"), QStringLiteral("WHERE DoType=1 and Id_Ref=1")})},
+        {QStringLiteral("documentFile"),
+         lines({QStringLiteral("SELECT * FROM DOCUMENTFILE"), QStringLiteral("WHERE Id_Ref=-1")})},
+        {QStringLiteral("documentImgOfWine"),
+         lines({QStringLiteral("SELECT * FROM DOCUMENTIMG"), QStringLiteral("WHERE DoType=1 and Id_Ref=1")})},
+        {QStringLiteral("documentFileOfWine"),
+         lines({QStringLiteral("SELECT * FROM DOCUMENTFILE"), QStringLiteral("WHERE DoType=1 and Id_Ref=1")})},
         {QStringLiteral("backup"), QStringLiteral("SELECT * FROM BACKUP")},
-        {QStringLiteral("sqlTree"), lines({QStringLiteral("SELECT * "), QStringLiteral("FROM SQL_TREE"), QStringLiteral("WHERE Id_File=-1"), QStringLiteral("ORDER BY NODEPOS")})},
-        {QStringLiteral("sqlQuery"), lines({QStringLiteral("SELECT * "), QStringLiteral("FROM SQL_QUERY"), QStringLiteral("WHERE Id_Tree=-1")})},
-        {QStringLiteral("statTree"), lines({QStringLiteral("SELECT * "), QStringLiteral("FROM STAT_TREE"), QStringLiteral("WHERE Id_File=-1"), QStringLiteral("ORDER BY NODEPOS")})},
-        {QStringLiteral("statQuery"), lines({QStringLiteral("SELECT * "), QStringLiteral("FROM STAT_QUERY"), QStringLiteral("WHERE Id_Tree=-1")})},
+        {QStringLiteral("sqlTree"), lines({QStringLiteral("SELECT * "), QStringLiteral("FROM SQL_TREE"),
+                                           QStringLiteral("WHERE Id_File=-1"), QStringLiteral("ORDER BY NODEPOS")})},
+        {QStringLiteral("sqlQuery"),
+         lines({QStringLiteral("SELECT * "), QStringLiteral("FROM SQL_QUERY"), QStringLiteral("WHERE Id_Tree=-1")})},
+        {QStringLiteral("statTree"), lines({QStringLiteral("SELECT * "), QStringLiteral("FROM STAT_TREE"),
+                                            QStringLiteral("WHERE Id_File=-1"), QStringLiteral("ORDER BY NODEPOS")})},
+        {QStringLiteral("statQuery"),
+         lines({QStringLiteral("SELECT * "), QStringLiteral("FROM STAT_QUERY"), QStringLiteral("WHERE Id_Tree=-1")})},
         {QStringLiteral("distinctOfDossier"), QStringLiteral("SELECT DISTINCT [Color] FROM [WINE] WHERE Id_File=1")},
         {QStringLiteral("distinctWithCondition"), QStringLiteral("SELECT DISTINCT [Title] FROM [COMPAGNY] WHERE coType=2")},
-        {QStringLiteral("distinctOfDossierWithCondition"), QStringLiteral("SELECT DISTINCT [Format] FROM [BOTTLE] WHERE Id_File=1 AND Quantity>0")},
+        {QStringLiteral("distinctOfDossierWithCondition"),
+         QStringLiteral("SELECT DISTINCT [Format] FROM [BOTTLE] WHERE Id_File=1 AND Quantity>0")},
         {QStringLiteral("deleteWineBottles"), QStringLiteral("DELETE FROM BOTTLE WHERE Id_Wine=1")},
         {QStringLiteral("deleteWineHistory"), QStringLiteral("DELETE FROM HISTORIC WHERE Id_Wine=1")},
     };
     for (const char *table : {"CUSTOMLAB", "COMBOITEMS", "TREE_LOCATION", "TREE_MISC"})
         out.push_back({std::string("deleteDossier_") + table,
                        QStringLiteral("DELETE FROM %1 WHERE %1.Id_File=1").arg(QLatin1StringView(table))});
-    for (const char *table : {"OBJECT_VAL_BIT", "OBJECT_VAL_INT", "OBJECT_VAL_MEMO", "OBJECT_VAL_OLE", "OBJECT_VAL_REAL", "OBJECT_VAL_STR"})
+    for (const char *table :
+         {"OBJECT_VAL_BIT", "OBJECT_VAL_INT", "OBJECT_VAL_MEMO", "OBJECT_VAL_OLE", "OBJECT_VAL_REAL", "OBJECT_VAL_STR"})
         out.push_back({std::string("deleteDossier_") + table,
                        QStringLiteral("DELETE FROM %1 WHERE %1.USERID=1").arg(QLatin1StringView(table))});
     return out;
@@ -457,57 +552,77 @@ std::vector<Statement> wineEditor()
         {QStringLiteral("producerTitle"), QStringLiteral("SELECT Title FROM COMPAGNY WHERE ID=1")},
         {QStringLiteral("countryPick"), QStringLiteral("SELECT Id, Title FROM WINE_COUNTRY ORDER BY Title")},
         {QStringLiteral("countryByTitle"), QStringLiteral("SELECT Id, Title FROM WINE_COUNTRY WHERE Title='France'")},
-        {QStringLiteral("regionPick"), lines({QStringLiteral("SELECT Id, Id_Country, Title FROM WINE_REGION"), QStringLiteral(" ORDER BY Title")})},
-        {QStringLiteral("regionPickOfCountry"), lines({QStringLiteral("SELECT Id, Id_Country, Title FROM WINE_REGION"), QStringLiteral(" WHERE Id_Country=1"), QStringLiteral(" ORDER BY Title")})},
+        {QStringLiteral("regionPick"),
+         lines({QStringLiteral("SELECT Id, Id_Country, Title FROM WINE_REGION"), QStringLiteral(" ORDER BY Title")})},
+        {QStringLiteral("regionPickOfCountry"),
+         lines({QStringLiteral("SELECT Id, Id_Country, Title FROM WINE_REGION"), QStringLiteral(" WHERE Id_Country=1"),
+                QStringLiteral(" ORDER BY Title")})},
         {QStringLiteral("appellationPick"), appellationPick({})},
         {QStringLiteral("appellationPickOfRegion"), appellationPick(QStringLiteral(" WHERE WINE_REGION.Id=3"))},
         {QStringLiteral("appellationPickOfCountry"), appellationPick(QStringLiteral(" WHERE WINE_COUNTRY.Id=1"))},
         {QStringLiteral("appellationChosen"), appellationPick(QStringLiteral(" WHERE WINE_APPELLATION.Id=310"))},
         {QStringLiteral("producerPick"), QStringLiteral("SELECT Id, Title FROM COMPAGNY WHERE CoType=2 ORDER BY Title")},
         {QStringLiteral("regionCountry"),
-         QStringLiteral("SELECT WINE_COUNTRY.Id as [CountryId], WINE_COUNTRY.Title as [CountryTitle], WINE_REGION.Id as [RegionId], "
-         "WINE_REGION.Title as [RegionTitle] FROM WINE_REGION LEFT JOIN WINE_COUNTRY ON WINE_REGION.Id_Country = "
-         "WINE_COUNTRY.Id WHERE WINE_REGION.Id=3")},
+         QStringLiteral(
+             "SELECT WINE_COUNTRY.Id as [CountryId], WINE_COUNTRY.Title as [CountryTitle], WINE_REGION.Id as [RegionId], "
+             "WINE_REGION.Title as [RegionTitle] FROM WINE_REGION LEFT JOIN WINE_COUNTRY ON WINE_REGION.Id_Country = "
+             "WINE_COUNTRY.Id WHERE WINE_REGION.Id=3")},
         {QStringLiteral("colourPick"), QStringLiteral("SELECT * FROM WINE_COLOR WHERE Id_File=-1 ORDER BY Id")},
-        {QStringLiteral("picturePrintList"), QStringLiteral("SELECT WINE.Id as [Id], WINE.Title as [Title] FROM WINE WHERE WINE.Id=1")},
-        {QStringLiteral("entryHistory"), historicList(QStringLiteral("WHERE ActionType=1 AND Id_Wine=1"), QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
-        {QStringLiteral("exitHistory"), historicList(QStringLiteral("WHERE ActionType=2 AND Id_Wine=1"), QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
+        {QStringLiteral("picturePrintList"),
+         QStringLiteral("SELECT WINE.Id as [Id], WINE.Title as [Title] FROM WINE WHERE WINE.Id=1")},
+        {QStringLiteral("entryHistory"),
+         historicList(QStringLiteral("WHERE ActionType=1 AND Id_Wine=1"), QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
+        {QStringLiteral("exitHistory"),
+         historicList(QStringLiteral("WHERE ActionType=2 AND Id_Wine=1"), QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
         {QStringLiteral("deleteHistoryRow"), QStringLiteral("DELETE FROM HISTORIC WHERE Id=18")},
     };
     // The bottle grid of the editor, under each sort expression of its columns.
-    for (const char *e : {"Quantity", "BOTTLE.Vintage", "BOTTLE.Code", "BOTTLE.Format", "BOTTLE.DrinkYearBegin",
-                          "BOTTLE.BestYearBegin", "BOTTLE.PurchaseDate", "PURCHASECOMPAGNY.Title", "BOTTLE.PurchasePrice",
-                          "BOTTLE.PurchaseValue", "WINE.Id"})
-        out.push_back({std::string("bottleGrid ORDER BY ") + e, bottleMainList(QStringLiteral("WHERE Id_Wine=1"), QStringLiteral("ORDER BY ") + QLatin1StringView(e))});
+    for (const char *e :
+         {"Quantity", "BOTTLE.Vintage", "BOTTLE.Code", "BOTTLE.Format", "BOTTLE.DrinkYearBegin", "BOTTLE.BestYearBegin",
+          "BOTTLE.PurchaseDate", "PURCHASECOMPAGNY.Title", "BOTTLE.PurchasePrice", "BOTTLE.PurchaseValue", "WINE.Id"})
+        out.push_back({std::string("bottleGrid ORDER BY ") + e,
+                       bottleMainList(QStringLiteral("WHERE Id_Wine=1"), QStringLiteral("ORDER BY ") + QLatin1StringView(e))});
     return out;
 }
 
 std::vector<Statement> mainWindow()
 {
     return {
-        {QStringLiteral("wineListInitial"), wineMainList(QStringLiteral("WHERE WINE.Id_File=-1"), QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("wineListOfDossier"), wineMainList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("wineListDefaultOrder"), wineMainList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY WINE.Id"))},
+        {QStringLiteral("wineListInitial"),
+         wineMainList(QStringLiteral("WHERE WINE.Id_File=-1"), QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("wineListOfDossier"),
+         wineMainList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("wineListDefaultOrder"),
+         wineMainList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY WINE.Id"))},
         {QStringLiteral("wineListFiltered"), wineMainList(kWineFilters, QStringLiteral("ORDER BY WINE.Title"))},
         {QStringLiteral("wineListSortFile"),
-         wineMainList(QStringLiteral("WHERE WINE.Id_File=1"),
-                      QStringLiteral("ORDER BY WINE.Title, WINE.Code, WINE.Category, WINE.Color, WINE.Cepage, WINE.Classification, "
-                      "WINE_COUNTRY.Title, WINE_REGION.Title, PRODUCER.Title, WINE.Rate DESC"))},
+         wineMainList(
+             QStringLiteral("WHERE WINE.Id_File=1"),
+             QStringLiteral("ORDER BY WINE.Title, WINE.Code, WINE.Category, WINE.Color, WINE.Cepage, WINE.Classification, "
+                            "WINE_COUNTRY.Title, WINE_REGION.Title, PRODUCER.Title, WINE.Rate DESC"))},
         {QStringLiteral("wineListSortFileRest"),
-         wineMainList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY WINE_APPELLATION.Title, WINE.Alcohol, WINE.AlarmStock, WINE.PurchaseStock"))},
-        {QStringLiteral("bottleListInitial"), bottleMainList(QStringLiteral("WHERE BOTTLE.ID_FILE=-1"), QStringLiteral("ORDER BY BOTTLE.VINTAGE"))},
-        {QStringLiteral("bottleListOfWine"), bottleMainList(QStringLiteral("WHERE Id_Wine=1"), QStringLiteral("ORDER BY BOTTLE.Vintage"))},
-        {QStringLiteral("bottleListDefaultOrder"), bottleMainList(QStringLiteral("WHERE Id_Wine=1"), QStringLiteral("ORDER BY BOTTLE.Id"))},
+         wineMainList(QStringLiteral("WHERE WINE.Id_File=1"),
+                      QStringLiteral("ORDER BY WINE_APPELLATION.Title, WINE.Alcohol, WINE.AlarmStock, WINE.PurchaseStock"))},
+        {QStringLiteral("bottleListInitial"),
+         bottleMainList(QStringLiteral("WHERE BOTTLE.ID_FILE=-1"), QStringLiteral("ORDER BY BOTTLE.VINTAGE"))},
+        {QStringLiteral("bottleListOfWine"),
+         bottleMainList(QStringLiteral("WHERE Id_Wine=1"), QStringLiteral("ORDER BY BOTTLE.Vintage"))},
+        {QStringLiteral("bottleListDefaultOrder"),
+         bottleMainList(QStringLiteral("WHERE Id_Wine=1"), QStringLiteral("ORDER BY BOTTLE.Id"))},
         {QStringLiteral("bottleListFiltered"),
-         bottleMainList(kBottleFilters,
-                        QStringLiteral("ORDER BY BOTTLE.Vintage, BOTTLE.Format, BOTTLE.Code, BOTTLE.Quantity, BOTTLE.PurchaseDate, "
-                        "BOTTLE.PurchasePrice, BOTTLE.PurchaseValue, BOTTLE.DrinkYearBegin, BOTTLE.DrinkYearEnd, "
-                        "BOTTLE.BestYearBegin"))},
+         bottleMainList(
+             kBottleFilters,
+             QStringLiteral("ORDER BY BOTTLE.Vintage, BOTTLE.Format, BOTTLE.Code, BOTTLE.Quantity, BOTTLE.PurchaseDate, "
+                            "BOTTLE.PurchasePrice, BOTTLE.PurchaseValue, BOTTLE.DrinkYearBegin, BOTTLE.DrinkYearEnd, "
+                            "BOTTLE.BestYearBegin"))},
         {QStringLiteral("bottleListSortFileRest"),
-         bottleMainList(QStringLiteral("WHERE Id_Wine=1"), QStringLiteral("ORDER BY BOTTLE.BestYearEnd, BOTTLE.Location, PURCHASECOMPAGNY.Title"))},
-        {QStringLiteral("wineCards"), refreshWineQuery(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY WINE.Title"))},
+         bottleMainList(QStringLiteral("WHERE Id_Wine=1"),
+                        QStringLiteral("ORDER BY BOTTLE.BestYearEnd, BOTTLE.Location, PURCHASECOMPAGNY.Title"))},
+        {QStringLiteral("wineCards"),
+         refreshWineQuery(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY WINE.Title"))},
         {QStringLiteral("wineCardsFiltered"), refreshWineQuery(kWineFilters, QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("oneWineCard"), refreshWineQuery(QStringLiteral("WHERE WINE.Id_File=1 AND WINE.Id=4"), QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("oneWineCard"),
+         refreshWineQuery(QStringLiteral("WHERE WINE.Id_File=1 AND WINE.Id=4"), QStringLiteral("ORDER BY WINE.Title"))},
     };
 }
 
@@ -518,12 +633,16 @@ std::vector<Statement> summaries()
         {QStringLiteral("wineSummaryFiltered"), wineSummary(kWineFilters)},
         {QStringLiteral("bottleSummary"), bottleSummary(QStringLiteral("WHERE Id_Wine=1"))},
         {QStringLiteral("bottleSummaryFiltered"), bottleSummary(kBottleFilters)},
-        {QStringLiteral("wineAlarm"), wineList(QStringLiteral("WHERE WINE.Id_File=1"), kAlarmHaving, QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("winesToBuy"), wineList(QStringLiteral("WHERE WINE.Id_File=1"), kPurchaseHaving, QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("wineAlarm"),
+         wineList(QStringLiteral("WHERE WINE.Id_File=1"), kAlarmHaving, QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("winesToBuy"),
+         wineList(QStringLiteral("WHERE WINE.Id_File=1"), kPurchaseHaving, QStringLiteral("ORDER BY WINE.Title"))},
         {QStringLiteral("bottlesToDrink"),
-         bottleList(QStringLiteral("WHERE WINE.Id_File=1 AND BOTTLE.DrinkYearBegin<=2026 AND BOTTLE.DrinkYearEnd>=2026"), QStringLiteral("ORDER BY BOTTLE.Vintage"))},
+         bottleList(QStringLiteral("WHERE WINE.Id_File=1 AND BOTTLE.DrinkYearBegin<=2026 AND BOTTLE.DrinkYearEnd>=2026"),
+                    QStringLiteral("ORDER BY BOTTLE.Vintage"))},
         {QStringLiteral("bottlesAtPeak"),
-         bottleList(QStringLiteral("WHERE WINE.Id_File=1 AND BOTTLE.BestYearBegin<=2026 AND BOTTLE.BestYearEnd>=2026"), QStringLiteral("ORDER BY BOTTLE.Vintage"))},
+         bottleList(QStringLiteral("WHERE WINE.Id_File=1 AND BOTTLE.BestYearBegin<=2026 AND BOTTLE.BestYearEnd>=2026"),
+                    QStringLiteral("ORDER BY BOTTLE.Vintage"))},
     };
     for (Statement &s : sortMap())
         out.push_back(std::move(s));
@@ -539,15 +658,21 @@ std::vector<Statement> movements()
         {QStringLiteral("exitLine"), QStringLiteral("SELECT Quantity, Exit FROM BOTTLE WHERE Id=1")},
         {QStringLiteral("deleteEmptiedLines"), QStringLiteral("DELETE FROM BOTTLE WHERE Quantity=0 AND Id_Wine=1")},
         {QStringLiteral("recordExit"),
-         QStringLiteral("INSERT INTO HISTORIC (Id_File, Id_Wine, Id_Bottle, ActionType, ActionDate, Quantity, Code, Vintage, Format, "
-         "PurchaseDate, PurchaseCompagny, PurchasePrice, PurchaseValue, Event, Appreciation, Guest, Dish, Remark) VALUES (1, 1, "
-         "1, 2, #1/15/2026#, 1, '', 2015, 'Bouteille (75 cl)', #3/15/2018#, 'Le Comptoir des Millésimes', 68.0, 95.0, 'Noël', "
-         "'Excellent', 'Toute la famille', 'Gigot d''agneau', '')")},
-        {QStringLiteral("historyInitial"), historicList(QStringLiteral("WHERE HISTORIC.ID_FILE=-1"), QStringLiteral("ORDER BY ACTIONDATE"))},
-        {QStringLiteral("entriesOfYear"), historicList(QStringLiteral("WHERE WINE.Id_File=1 AND ActionType=1 AND Year(HISTORIC.ActionDate)=2025"),
-                                       QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
-        {QStringLiteral("exitsOfYear"), historicList(QStringLiteral("WHERE WINE.Id_File=1 AND ActionType=2 AND Year(HISTORIC.ActionDate)=2025"),
-                                     QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
+         QStringLiteral(
+             "INSERT INTO HISTORIC (Id_File, Id_Wine, Id_Bottle, ActionType, ActionDate, Quantity, Code, Vintage, Format, "
+             "PurchaseDate, PurchaseCompagny, PurchasePrice, PurchaseValue, Event, Appreciation, Guest, Dish, Remark) VALUES (1, "
+             "1, "
+             "1, 2, #1/15/2026#, 1, '', 2015, 'Bouteille (75 cl)', #3/15/2018#, 'Le Comptoir des Millésimes', 68.0, 95.0, "
+             "'Noël', "
+             "'Excellent', 'Toute la famille', 'Gigot d''agneau', '')")},
+        {QStringLiteral("historyInitial"),
+         historicList(QStringLiteral("WHERE HISTORIC.ID_FILE=-1"), QStringLiteral("ORDER BY ACTIONDATE"))},
+        {QStringLiteral("entriesOfYear"),
+         historicList(QStringLiteral("WHERE WINE.Id_File=1 AND ActionType=1 AND Year(HISTORIC.ActionDate)=2025"),
+                      QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
+        {QStringLiteral("exitsOfYear"),
+         historicList(QStringLiteral("WHERE WINE.Id_File=1 AND ActionType=2 AND Year(HISTORIC.ActionDate)=2025"),
+                      QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
     };
 }
 
@@ -556,14 +681,20 @@ std::vector<Statement> htmlPages()
     return {
         {QStringLiteral("wineSheet"), bottleList(QStringLiteral("WHERE WINE.Id=1"), QStringLiteral("ORDER BY BOTTLE.Vintage"))},
         {QStringLiteral("sheetCaptions"), QStringLiteral("SELECT * FROM CUSTOMLAB WHERE Id_File=1")},
-        {QStringLiteral("wineListComplete"), wineList(QStringLiteral("WHERE WINE.Id_File=1"), {}, QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("wineListComplete"),
+         wineList(QStringLiteral("WHERE WINE.Id_File=1"), {}, QStringLiteral("ORDER BY WINE.Title"))},
         {QStringLiteral("wineListSelection"), wineList(kSelection, {}, QStringLiteral("ORDER BY WINE.Title"))},
         {QStringLiteral("wineListView"), wineList(kWineFilters, {}, QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("bottleListComplete"), bottleList(QStringLiteral("WHERE BOTTLE.Id_File=1 AND [WINE].[Id] <> null"), QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("bottleListSelection"), bottleList(kSelection + QStringLiteral(" AND [WINE].[Id] <> null"), QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("bottleListView"), bottleList(kWineFilters + QStringLiteral(" AND [WINE].[Id] <> null"), QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("entryPeriod"), QStringLiteral("SELECT * FROM HISTORIC WHERE HISTORIC.Id_File=1 AND ActionType=1 ORDER BY ActionDate")},
-        {QStringLiteral("exitPeriod"), QStringLiteral("SELECT * FROM HISTORIC WHERE HISTORIC.Id_File=1 AND ActionType=2 ORDER BY ActionDate")},
+        {QStringLiteral("bottleListComplete"),
+         bottleList(QStringLiteral("WHERE BOTTLE.Id_File=1 AND [WINE].[Id] <> null"), QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("bottleListSelection"),
+         bottleList(kSelection + QStringLiteral(" AND [WINE].[Id] <> null"), QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("bottleListView"),
+         bottleList(kWineFilters + QStringLiteral(" AND [WINE].[Id] <> null"), QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("entryPeriod"),
+         QStringLiteral("SELECT * FROM HISTORIC WHERE HISTORIC.Id_File=1 AND ActionType=1 ORDER BY ActionDate")},
+        {QStringLiteral("exitPeriod"),
+         QStringLiteral("SELECT * FROM HISTORIC WHERE HISTORIC.Id_File=1 AND ActionType=2 ORDER BY ActionDate")},
         {QStringLiteral("entryPage"), historyPage(1, QStringLiteral("3/5/2005"), QStringLiteral("12/31/2025"))},
         {QStringLiteral("exitPage"), historyPage(2, QStringLiteral("12/1/2025"), QStringLiteral("12/31/2025"))},
         {QStringLiteral("producers"), QStringLiteral("SELECT * FROM COMPAGNY WHERE CoType=2 ORDER BY COMPAGNY.Title")},
@@ -607,17 +738,19 @@ std::vector<Statement> fastSearches()
     };
     // Value lists of the catalogue's fields.
     const std::vector<std::pair<const char *, const char *>> perDossier{
-        {"WINE", "Code"}, {"BOTTLE", "Code"}, {"WINE", "Title"}, {"WINE", "Alcohol"}, {"WINE", "Rate"}, {"BOTTLE", "Vintage"},
-        {"BOTTLE", "PurchaseDate"}, {"BOTTLE", "PurchasePrice"}, {"BOTTLE", "PurchaseValue"}};
+        {"WINE", "Code"},           {"BOTTLE", "Code"},    {"WINE", "Title"},          {"WINE", "Alcohol"},
+        {"WINE", "Rate"},           {"BOTTLE", "Vintage"}, {"BOTTLE", "PurchaseDate"}, {"BOTTLE", "PurchasePrice"},
+        {"BOTTLE", "PurchaseValue"}};
     for (const auto &[table, column] : perDossier)
-        out.push_back({std::string("values_") + table + '_' + column,
-                       QStringLiteral("SELECT DISTINCT [%1] FROM [%2] WHERE Id_File=1")
-                           .arg(QLatin1StringView(column), QLatin1StringView(table))});
+        out.push_back(
+            {std::string("values_") + table + '_' + column, QStringLiteral("SELECT DISTINCT [%1] FROM [%2] WHERE Id_File=1")
+                                                                .arg(QLatin1StringView(column), QLatin1StringView(table))});
     for (int i = 1; i <= 10; ++i)
         out.push_back({"values_WINE_Misc" + std::to_string(i),
                        QStringLiteral("SELECT DISTINCT [Misc%1] FROM [WINE] WHERE Id_File=1").arg(i, 2, 10, QChar(u'0'))});
     for (const char *table : {"WINE_COUNTRY", "WINE_REGION", "WINE_APPELLATION", "WINE_COLOR"})
-        out.push_back({std::string("values_") + table, QStringLiteral("SELECT DISTINCT [Title] FROM [%1]").arg(QLatin1StringView(table))});
+        out.push_back(
+            {std::string("values_") + table, QStringLiteral("SELECT DISTINCT [Title] FROM [%1]").arg(QLatin1StringView(table))});
     out.push_back({QStringLiteral("values_producers"), QStringLiteral("SELECT DISTINCT [Title] FROM [COMPAGNY] WHERE coType=2")});
     out.push_back({QStringLiteral("values_suppliers"), QStringLiteral("SELECT DISTINCT [Title] FROM [COMPAGNY] WHERE coType=1")});
     return out;
@@ -627,69 +760,99 @@ std::vector<Statement> queryBuilder()
 {
     const QString titleVintage = QStringLiteral("WINE.[Title], BOTTLE.[Vintage]");
     return {
-        {QStringLiteral("tree"), lines({QStringLiteral("SELECT * "), QStringLiteral("FROM SQL_TREE"), QStringLiteral("WHERE Id_File=-1"), QStringLiteral("ORDER BY NODEPOS")})},
+        {QStringLiteral("tree"), lines({QStringLiteral("SELECT * "), QStringLiteral("FROM SQL_TREE"),
+                                        QStringLiteral("WHERE Id_File=-1"), QStringLiteral("ORDER BY NODEPOS")})},
         {QStringLiteral("treeNode"), QStringLiteral("SELECT * FROM SQL_TREE WHERE ID=1")},
-        {QStringLiteral("filterValues"), QStringLiteral("SELECT DISTINCT WINE.[Title] ") + wineFrom() + QStringLiteral(" WHERE WINE.Id_File=1")},
-        {QStringLiteral("filterValuesOfAlias"), QStringLiteral("SELECT DISTINCT PURCHASECOMPAGNY.[Title] ") + wineFrom() + QStringLiteral(" WHERE WINE.Id_File=1")},
-        {QStringLiteral("example"), builtQuery(titleVintage, QStringLiteral("WHERE BOTTLE.[Vintage]>=1990 AND WINE.[Title] like '%Château%' AND WINE.Id_File=1"),
-                               QStringLiteral("ORDER BY WINE.Title ASC"))},
+        {QStringLiteral("filterValues"),
+         QStringLiteral("SELECT DISTINCT WINE.[Title] ") + wineFrom() + QStringLiteral(" WHERE WINE.Id_File=1")},
+        {QStringLiteral("filterValuesOfAlias"),
+         QStringLiteral("SELECT DISTINCT PURCHASECOMPAGNY.[Title] ") + wineFrom() + QStringLiteral(" WHERE WINE.Id_File=1")},
+        {QStringLiteral("example"),
+         builtQuery(titleVintage,
+                    QStringLiteral("WHERE BOTTLE.[Vintage]>=1990 AND WINE.[Title] like '%Château%' AND WINE.Id_File=1"),
+                    QStringLiteral("ORDER BY WINE.Title ASC"))},
         {QStringLiteral("dossierOnly"), builtQuery(titleVintage, QStringLiteral("WHERE WINE.Id_File=1"))},
-        {QStringLiteral("twoSorts"), builtQuery(titleVintage, QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY WINE.Title ASC, BOTTLE.Vintage DESC"))},
-        {QStringLiteral("contains"), builtQuery(QStringLiteral("PURCHASECOMPAGNY.[Title]"), QStringLiteral("WHERE PURCHASECOMPAGNY.[Title] like '%d''Or%' AND WINE.Id_File=1"))},
-        {QStringLiteral("startsWith"), builtQuery(QStringLiteral("PRODUCER.[Title]"), QStringLiteral("WHERE PRODUCER.[Title] like 'Dom%' AND WINE.Id_File=1"))},
-        {QStringLiteral("endsWith"), builtQuery(QStringLiteral("PRODUCER.[Title]"), QStringLiteral("WHERE PRODUCER.[Title] like '%Frères' AND WINE.Id_File=1"))},
-        {QStringLiteral("notEqual"), builtQuery(QStringLiteral("WINE.[Color]"), QStringLiteral("WHERE WINE.[Color]<>'Rouge' AND WINE.Id_File=1"))},
-        {QStringLiteral("number"), builtQuery(QStringLiteral("BOTTLE.[PurchasePrice]"), QStringLiteral("WHERE BOTTLE.[PurchasePrice]>12.5 AND WINE.Id_File=1"))},
-        {QStringLiteral("date"), builtQuery(QStringLiteral("BOTTLE.[PurchaseDate]"), QStringLiteral("WHERE BOTTLE.[PurchaseDate]>=#1/1/2024# AND WINE.Id_File=1"))},
-        {QStringLiteral("orUngrouped"), builtQuery(QStringLiteral("WINE.[Color]"), QStringLiteral("WHERE WINE.[Color]='Rouge' OR WINE.[Color]='Blanc' AND WINE.Id_File=1"))},
-        {QStringLiteral("orGrouped"), builtQuery(QStringLiteral("WINE.[Color]"), QStringLiteral("WHERE (WINE.[Color]='Rouge' OR WINE.[Color]='Blanc') AND WINE.Id_File=1"))},
-        {QStringLiteral("yesNoTrue"), QStringLiteral("SELECT PROFILES.[LoginName] FROM PROFILES WHERE PROFILES.[Administrator]=True GROUP BY PROFILES.[LoginName]")},
-        {QStringLiteral("yesNoFalse"), QStringLiteral("SELECT PROFILES.[LoginName] FROM PROFILES WHERE PROFILES.[Administrator]=False GROUP BY PROFILES.[LoginName]")},
+        {QStringLiteral("twoSorts"), builtQuery(titleVintage, QStringLiteral("WHERE WINE.Id_File=1"),
+                                                QStringLiteral("ORDER BY WINE.Title ASC, BOTTLE.Vintage DESC"))},
+        {QStringLiteral("contains"),
+         builtQuery(QStringLiteral("PURCHASECOMPAGNY.[Title]"),
+                    QStringLiteral("WHERE PURCHASECOMPAGNY.[Title] like '%d''Or%' AND WINE.Id_File=1"))},
+        {QStringLiteral("startsWith"),
+         builtQuery(QStringLiteral("PRODUCER.[Title]"), QStringLiteral("WHERE PRODUCER.[Title] like 'Dom%' AND WINE.Id_File=1"))},
+        {QStringLiteral("endsWith"), builtQuery(QStringLiteral("PRODUCER.[Title]"),
+                                                QStringLiteral("WHERE PRODUCER.[Title] like '%Frères' AND WINE.Id_File=1"))},
+        {QStringLiteral("notEqual"),
+         builtQuery(QStringLiteral("WINE.[Color]"), QStringLiteral("WHERE WINE.[Color]<>'Rouge' AND WINE.Id_File=1"))},
+        {QStringLiteral("number"), builtQuery(QStringLiteral("BOTTLE.[PurchasePrice]"),
+                                              QStringLiteral("WHERE BOTTLE.[PurchasePrice]>12.5 AND WINE.Id_File=1"))},
+        {QStringLiteral("date"), builtQuery(QStringLiteral("BOTTLE.[PurchaseDate]"),
+                                            QStringLiteral("WHERE BOTTLE.[PurchaseDate]>=#1/1/2024# AND WINE.Id_File=1"))},
+        {QStringLiteral("orUngrouped"),
+         builtQuery(QStringLiteral("WINE.[Color]"),
+                    QStringLiteral("WHERE WINE.[Color]='Rouge' OR WINE.[Color]='Blanc' AND WINE.Id_File=1"))},
+        {QStringLiteral("orGrouped"),
+         builtQuery(QStringLiteral("WINE.[Color]"),
+                    QStringLiteral("WHERE (WINE.[Color]='Rouge' OR WINE.[Color]='Blanc') AND WINE.Id_File=1"))},
+        {QStringLiteral("yesNoTrue"),
+         QStringLiteral(
+             "SELECT PROFILES.[LoginName] FROM PROFILES WHERE PROFILES.[Administrator]=True GROUP BY PROFILES.[LoginName]")},
+        {QStringLiteral("yesNoFalse"),
+         QStringLiteral(
+             "SELECT PROFILES.[LoginName] FROM PROFILES WHERE PROFILES.[Administrator]=False GROUP BY PROFILES.[LoginName]")},
     };
 }
 
 std::vector<Statement> reports()
 {
-    const QString bottleLines = lines({QStringLiteral("SELECT "),
-                                       QStringLiteral("  [BOTTLE].[Id] as [BottleId],"),
-                                       QStringLiteral("  [BOTTLE].[Code] as [BottleCode],"),
-                                       QStringLiteral("  [BOTTLE].[Vintage] as [Vintage],"),
-                                       QStringLiteral("  [BOTTLE].[DrinkYearBegin] as [DrinkYearBegin],"),
-                                       QStringLiteral("  [BOTTLE].[DrinkYearEnd] as [DrinkYearEnd],"),
-                                       QStringLiteral("  [BOTTLE].[BestYearBegin] as [BestYearBegin],"),
-                                       QStringLiteral("  [BOTTLE].[BestYearEnd] as [BestYearEnd],"),
-                                       QStringLiteral("  [BOTTLE].[Format] as [Format],"),
-                                       QStringLiteral("  [BOTTLE].[Quantity] as [Quantity],"),
-                                       QStringLiteral("  [BOTTLE].[PurchaseDate] as [PurchaseDate],"),
-                                       QStringLiteral("  [BOTTLE].[PurchasePrice] as [PurchasePrice],"),
-                                       QStringLiteral("  [BOTTLE].[PurchaseValue] as [PurchaseValue],"),
-                                       QStringLiteral("  [BOTTLE].[PurchasePrice]*[BOTTLE].[Quantity] as [TotalPurchasePrice],"),
-                                       QStringLiteral("  [BOTTLE].[PurchaseValue]*[BOTTLE].[Quantity] as [TotalPurchaseValue],"),
-                                       QStringLiteral("  [PURCHASECOMPAGNY].[Title] as [PurchaseCompagny],"),
-                                       QStringLiteral("  [BOTTLE].[Location] as [Location]"),
-                                       QStringLiteral("FROM "),
-                                       QStringLiteral("  [BOTTLE] LEFT JOIN [COMPAGNY] AS [PURCHASECOMPAGNY] ON [BOTTLE].[Id_PurchaseCompagny] = "
-                                       "[PURCHASECOMPAGNY].[Id]")});
+    const QString bottleLines = lines(
+        {QStringLiteral("SELECT "), QStringLiteral("  [BOTTLE].[Id] as [BottleId],"),
+         QStringLiteral("  [BOTTLE].[Code] as [BottleCode],"), QStringLiteral("  [BOTTLE].[Vintage] as [Vintage],"),
+         QStringLiteral("  [BOTTLE].[DrinkYearBegin] as [DrinkYearBegin],"),
+         QStringLiteral("  [BOTTLE].[DrinkYearEnd] as [DrinkYearEnd],"),
+         QStringLiteral("  [BOTTLE].[BestYearBegin] as [BestYearBegin],"),
+         QStringLiteral("  [BOTTLE].[BestYearEnd] as [BestYearEnd],"), QStringLiteral("  [BOTTLE].[Format] as [Format],"),
+         QStringLiteral("  [BOTTLE].[Quantity] as [Quantity],"), QStringLiteral("  [BOTTLE].[PurchaseDate] as [PurchaseDate],"),
+         QStringLiteral("  [BOTTLE].[PurchasePrice] as [PurchasePrice],"),
+         QStringLiteral("  [BOTTLE].[PurchaseValue] as [PurchaseValue],"),
+         QStringLiteral("  [BOTTLE].[PurchasePrice]*[BOTTLE].[Quantity] as [TotalPurchasePrice],"),
+         QStringLiteral("  [BOTTLE].[PurchaseValue]*[BOTTLE].[Quantity] as [TotalPurchaseValue],"),
+         QStringLiteral("  [PURCHASECOMPAGNY].[Title] as [PurchaseCompagny],"),
+         QStringLiteral("  [BOTTLE].[Location] as [Location]"), QStringLiteral("FROM "),
+         QStringLiteral("  [BOTTLE] LEFT JOIN [COMPAGNY] AS [PURCHASECOMPAGNY] ON [BOTTLE].[Id_PurchaseCompagny] = "
+                        "[PURCHASECOMPAGNY].[Id]")});
     return {
-        {QStringLiteral("sheetBottlesBase"), lines({bottleLines, QStringLiteral("WHERE [BOTTLE].[Id_File]>-2"), QStringLiteral("ORDER BY [BOTTLE].[VINTAGE]")})},
-        {QStringLiteral("sheetBottles"), lines({bottleLines, QStringLiteral("WHERE BOTTLE.Id_Wine=1"), QStringLiteral("ORDER BY [BOTTLE].[VINTAGE]")})},
+        {QStringLiteral("sheetBottlesBase"),
+         lines({bottleLines, QStringLiteral("WHERE [BOTTLE].[Id_File]>-2"), QStringLiteral("ORDER BY [BOTTLE].[VINTAGE]")})},
+        {QStringLiteral("sheetBottles"),
+         lines({bottleLines, QStringLiteral("WHERE BOTTLE.Id_Wine=1"), QStringLiteral("ORDER BY [BOTTLE].[VINTAGE]")})},
         {QStringLiteral("sheet"), bottleList(QStringLiteral("WHERE WINE.Id=1"), QStringLiteral("ORDER BY BOTTLE.Vintage"))},
-        {QStringLiteral("wineListComplete"), wineList(QStringLiteral("WHERE WINE.Id>-1 AND WINE.Id_File=1"), {}, QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("wineListComplete"),
+         wineList(QStringLiteral("WHERE WINE.Id>-1 AND WINE.Id_File=1"), {}, QStringLiteral("ORDER BY WINE.Title"))},
         {QStringLiteral("wineListSelection"), wineList(kSelection, {}, QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("bottleListComplete"), bottleList(QStringLiteral("WHERE BOTTLE.Id>-1 AND BOTTLE.Id_File=1 AND [WINE].[Id] <> null"), QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("bottleListView"), bottleList(kWineFilters + QStringLiteral(" AND [WINE].[Id] <> null"), QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("bottlesToDrink"), bottleList(QStringLiteral("WHERE BOTTLE.Id_File=1 AND BOTTLE.DrinkYearBegin<=2026 AND BOTTLE.DrinkYearEnd>=2026"),
-                                      QStringLiteral("ORDER BY BOTTLE.Vintage"))},
-        {QStringLiteral("bottlesAtPeak"), bottleList(QStringLiteral("WHERE BOTTLE.Id_File=1 AND BOTTLE.BestYearBegin<=2026 AND BOTTLE.BestYearEnd>=2026"),
-                                     QStringLiteral("ORDER BY BOTTLE.Vintage"))},
-        {QStringLiteral("winesToBuy"), wineList(QStringLiteral("WHERE WINE.Id_File=1"), kPurchaseHaving, QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("winesInAlarm"), wineList(QStringLiteral("WHERE WINE.Id_File=1"), kAlarmHaving, QStringLiteral("ORDER BY WINE.Title"))},
-        {QStringLiteral("historyPreset"), historicList(QStringLiteral("WHERE HISTORIC.Id_File=1 AND ActionType=2"), QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
-        {QStringLiteral("historyPeriod"), historicList(QStringLiteral("WHERE HISTORIC.Id_File=1 AND HISTORIC.ActionType=1 AND ActionDate>=#3/5/2005# AND "
-                                       "ActionDate<=#12/31/2025#"),
-                                       QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
-        {QStringLiteral("historyOfYear"), historicList(QStringLiteral("WHERE HISTORIC.Id_File=1 AND HISTORIC.ActionType=2 AND Year(HISTORIC.ActionDate)=2025"),
-                                       QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
+        {QStringLiteral("bottleListComplete"),
+         bottleList(QStringLiteral("WHERE BOTTLE.Id>-1 AND BOTTLE.Id_File=1 AND [WINE].[Id] <> null"),
+                    QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("bottleListView"),
+         bottleList(kWineFilters + QStringLiteral(" AND [WINE].[Id] <> null"), QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("bottlesToDrink"),
+         bottleList(QStringLiteral("WHERE BOTTLE.Id_File=1 AND BOTTLE.DrinkYearBegin<=2026 AND BOTTLE.DrinkYearEnd>=2026"),
+                    QStringLiteral("ORDER BY BOTTLE.Vintage"))},
+        {QStringLiteral("bottlesAtPeak"),
+         bottleList(QStringLiteral("WHERE BOTTLE.Id_File=1 AND BOTTLE.BestYearBegin<=2026 AND BOTTLE.BestYearEnd>=2026"),
+                    QStringLiteral("ORDER BY BOTTLE.Vintage"))},
+        {QStringLiteral("winesToBuy"),
+         wineList(QStringLiteral("WHERE WINE.Id_File=1"), kPurchaseHaving, QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("winesInAlarm"),
+         wineList(QStringLiteral("WHERE WINE.Id_File=1"), kAlarmHaving, QStringLiteral("ORDER BY WINE.Title"))},
+        {QStringLiteral("historyPreset"), historicList(QStringLiteral("WHERE HISTORIC.Id_File=1 AND ActionType=2"),
+                                                       QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
+        {QStringLiteral("historyPeriod"),
+         historicList(QStringLiteral("WHERE HISTORIC.Id_File=1 AND HISTORIC.ActionType=1 AND ActionDate>=#3/5/2005# AND "
+                                     "ActionDate<=#12/31/2025#"),
+                      QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
+        {QStringLiteral("historyOfYear"),
+         historicList(QStringLiteral("WHERE HISTORIC.Id_File=1 AND HISTORIC.ActionType=2 AND Year(HISTORIC.ActionDate)=2025"),
+                      QStringLiteral("ORDER BY HISTORIC.ActionDate"))},
     };
 }
 
@@ -723,15 +886,42 @@ protected:
     }
 };
 
-TEST_F(JetStatements, DataModule) { runAll(dataModule()); }
-TEST_F(JetStatements, WineEditor) { runAll(wineEditor()); }
-TEST_F(JetStatements, MainWindow) { runAll(mainWindow()); }
-TEST_F(JetStatements, SummariesAndLists) { runAll(summaries()); }
-TEST_F(JetStatements, Movements) { runAll(movements()); }
-TEST_F(JetStatements, HtmlPages) { runAll(htmlPages()); }
-TEST_F(JetStatements, FastSearch) { runAll(fastSearches()); }
-TEST_F(JetStatements, QueryBuilder) { runAll(queryBuilder()); }
-TEST_F(JetStatements, Reports) { runAll(reports()); }
+TEST_F(JetStatements, DataModule)
+{
+    runAll(dataModule());
+}
+TEST_F(JetStatements, WineEditor)
+{
+    runAll(wineEditor());
+}
+TEST_F(JetStatements, MainWindow)
+{
+    runAll(mainWindow());
+}
+TEST_F(JetStatements, SummariesAndLists)
+{
+    runAll(summaries());
+}
+TEST_F(JetStatements, Movements)
+{
+    runAll(movements());
+}
+TEST_F(JetStatements, HtmlPages)
+{
+    runAll(htmlPages());
+}
+TEST_F(JetStatements, FastSearch)
+{
+    runAll(fastSearches());
+}
+TEST_F(JetStatements, QueryBuilder)
+{
+    runAll(queryBuilder());
+}
+TEST_F(JetStatements, Reports)
+{
+    runAll(reports());
+}
 
 // The same texts on a connection where nothing of ours is registered, as the
 // ODBC data source serves the file. Changes are only prepared: the file is
@@ -755,8 +945,9 @@ TEST_F(JetStatements, AllRunWithTheBuiltinFallbacks)
             if (rc == SQLITE_OK && sqlite3_stmt_readonly(statement.get()))
                 while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
                 }
-            EXPECT_TRUE(rc == SQLITE_OK || rc == SQLITE_DONE) << "Jet:    " << s.jet.toStdString() << "\nSQLite: " << sql.toStdString()
-                                                            << "\nError:  " << sqlite3_errmsg(plain.get());
+            EXPECT_TRUE(rc == SQLITE_OK || rc == SQLITE_DONE)
+                << "Jet:    " << s.jet.toStdString() << "\nSQLite: " << sql.toStdString()
+                << "\nError:  " << sqlite3_errmsg(plain.get());
         }
 }
 
@@ -833,7 +1024,8 @@ TEST_F(JetStatementsResults, MainWineListKeepsWinesWhoseLinksPointNowhere)
     EXPECT_EQ(value(rs, rowOf(rs, QStringLiteral("Id"), 1), QStringLiteral("Country")).toString(), u"France");
 
     // The bottle pane of a wine without producer still lists its lines.
-    EXPECT_EQ(select(bottleMainList(QStringLiteral("WHERE Id_Wine=10"), QStringLiteral("ORDER BY BOTTLE.Vintage"))).rowCount(), 1);
+    EXPECT_EQ(select(bottleMainList(QStringLiteral("WHERE Id_Wine=10"), QStringLiteral("ORDER BY BOTTLE.Vintage"))).rowCount(),
+              1);
 }
 
 TEST_F(JetStatementsResults, SummariesAddUpTheView)
@@ -854,14 +1046,19 @@ TEST_F(JetStatementsResults, SummariesAddUpTheView)
 TEST_F(JetStatementsResults, StockThresholdsCountWinesWithoutBottles)
 {
     // Champagne (4) holds 4 for an alarm at 6; the rosé (7) 3 for a purchase at 6.
-    EXPECT_EQ(column(select(wineList(QStringLiteral("WHERE WINE.Id_File=1"), kAlarmHaving, QStringLiteral("ORDER BY WINE.Id"))), QStringLiteral("WineId")), QStringList{QStringLiteral("4")});
-    EXPECT_EQ(column(select(wineList(QStringLiteral("WHERE WINE.Id_File=1"), kPurchaseHaving, QStringLiteral("ORDER BY WINE.Id"))), QStringLiteral("WineId")),
-              (QStringList{QStringLiteral("4"), QStringLiteral("7")}));
+    EXPECT_EQ(column(select(wineList(QStringLiteral("WHERE WINE.Id_File=1"), kAlarmHaving, QStringLiteral("ORDER BY WINE.Id"))),
+                     QStringLiteral("WineId")),
+              QStringList{QStringLiteral("4")});
+    EXPECT_EQ(
+        column(select(wineList(QStringLiteral("WHERE WINE.Id_File=1"), kPurchaseHaving, QStringLiteral("ORDER BY WINE.Id"))),
+               QStringLiteral("WineId")),
+        (QStringList{QStringLiteral("4"), QStringLiteral("7")}));
 
     Transaction scratch(db());
     exec(QStringLiteral("INSERT INTO WINE (Id, Id_File, Id_Producer, Id_Country, Id_Region, Id_Appellation, Title, AlarmStock) "
-         "VALUES (50, 1, -1, -1, -1, -1, 'Sans bouteille', 2)"));
-    EXPECT_EQ(column(select(wineList(QStringLiteral("WHERE WINE.Id_File=1"), kAlarmHaving, QStringLiteral("ORDER BY WINE.Id"))), QStringLiteral("WineId")),
+                        "VALUES (50, 1, -1, -1, -1, -1, 'Sans bouteille', 2)"));
+    EXPECT_EQ(column(select(wineList(QStringLiteral("WHERE WINE.Id_File=1"), kAlarmHaving, QStringLiteral("ORDER BY WINE.Id"))),
+                     QStringLiteral("WineId")),
               (QStringList{QStringLiteral("4"), QStringLiteral("50")}));
     EXPECT_EQ(select(wineMainList(QStringLiteral("WHERE WINE.Id_File=1"), QStringLiteral("ORDER BY WINE.Title"))).rowCount(), 12);
 }
@@ -870,9 +1067,13 @@ TEST_F(JetStatementsResults, DateLiteralsReadMonthFirst)
 {
     // 9/7/2024 is the 7th of September (line 8); read day first it would be
     // the 9th of July, when nothing was bought.
-    EXPECT_EQ(column(select(fastSearch(QStringLiteral("[BOTTLE].[PurchaseDate]=#9/7/2024#"))), QStringLiteral("BottleId")), QStringList{QStringLiteral("8")});
+    EXPECT_EQ(column(select(fastSearch(QStringLiteral("[BOTTLE].[PurchaseDate]=#9/7/2024#"))), QStringLiteral("BottleId")),
+              QStringList{QStringLiteral("8")});
     EXPECT_EQ(select(fastSearch(QStringLiteral("[BOTTLE].[PurchaseDate]>=#1/1/2024#"))).rowCount(), 5);
-    EXPECT_EQ(select(builtQuery(QStringLiteral("BOTTLE.[Id]"), QStringLiteral("WHERE BOTTLE.[PurchaseDate]<#3/16/2018# AND WINE.Id_File=1"))).rowCount(), 2);
+    EXPECT_EQ(select(builtQuery(QStringLiteral("BOTTLE.[Id]"),
+                                QStringLiteral("WHERE BOTTLE.[PurchaseDate]<#3/16/2018# AND WINE.Id_File=1")))
+                  .rowCount(),
+              2);
 
     // A period keeps its last day.
     EXPECT_EQ(column(select(historyPage(2, QStringLiteral("12/1/2025"), QStringLiteral("12/31/2025"))), QStringLiteral("Dish")),
@@ -893,8 +1094,10 @@ TEST_F(JetStatementsResults, YearTakesTheYearOfStoredDates)
     EXPECT_EQ(years(2, 2026), 4);
     EXPECT_EQ(years(1, 2019), 0);
 
-    const ResultSet rs = select(QStringLiteral("SELECT BOTTLE.Id, Year(BOTTLE.PurchaseDate) as [Bought] FROM BOTTLE WHERE Year(BOTTLE.PurchaseDate)=2024"));
-    EXPECT_EQ(column(rs, QStringLiteral("Bought")), (QStringList{QStringLiteral("2024"), QStringLiteral("2024"), QStringLiteral("2024")}));
+    const ResultSet rs = select(QStringLiteral(
+        "SELECT BOTTLE.Id, Year(BOTTLE.PurchaseDate) as [Bought] FROM BOTTLE WHERE Year(BOTTLE.PurchaseDate)=2024"));
+    EXPECT_EQ(column(rs, QStringLiteral("Bought")),
+              (QStringList{QStringLiteral("2024"), QStringLiteral("2024"), QStringLiteral("2024")}));
 }
 
 TEST_F(JetStatementsResults, NullComparisonsBecomeIsNull)
@@ -905,17 +1108,17 @@ TEST_F(JetStatementsResults, NullComparisonsBecomeIsNull)
         int lines;
     };
     const Case cases[] = {
-        {"BOTTLE.Vintage = null", 3},
-        {"[BOTTLE].[Vintage]=Null", 3},
-        {"BOTTLE.Vintage=null", 3},
-        {"[BOTTLE].[Vintage] <> null", 13},
-        {"BOTTLE.Vintage<>NULL", 13},
+        {"BOTTLE.Vintage = null", 3},       {"[BOTTLE].[Vintage]=Null", 3}, {"BOTTLE.Vintage=null", 3},
+        {"[BOTTLE].[Vintage] <> null", 13}, {"BOTTLE.Vintage<>NULL", 13},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(select(QStringLiteral("SELECT Id FROM BOTTLE WHERE Id_File=1 AND ") + QLatin1StringView(c.condition)).rowCount(),
-                  c.lines)
+        EXPECT_EQ(
+            select(QStringLiteral("SELECT Id FROM BOTTLE WHERE Id_File=1 AND ") + QLatin1StringView(c.condition)).rowCount(),
+            c.lines)
             << c.condition;
-    EXPECT_EQ(select(bottleList(QStringLiteral("WHERE BOTTLE.Id>-1 AND BOTTLE.Id_File=1 AND [WINE].[Id] <> null"), QStringLiteral("ORDER BY WINE.Title"))).rowCount(),
+    EXPECT_EQ(select(bottleList(QStringLiteral("WHERE BOTTLE.Id>-1 AND BOTTLE.Id_File=1 AND [WINE].[Id] <> null"),
+                                QStringLiteral("ORDER BY WINE.Title")))
+                  .rowCount(),
               16);
 }
 
@@ -939,23 +1142,27 @@ TEST_F(JetStatementsResults, TextEqualityIgnoresCaseOfAccentedLetters)
                          QStringLiteral("Id")),
                   c.ids)
             << c.where;
-    EXPECT_EQ(column(select(QStringLiteral("SELECT Id, Title FROM WINE_COUNTRY WHERE Title='GRÈCE'")), QStringLiteral("Id")), QStringList{QStringLiteral("9")});
+    EXPECT_EQ(column(select(QStringLiteral("SELECT Id, Title FROM WINE_COUNTRY WHERE Title='GRÈCE'")), QStringLiteral("Id")),
+              QStringList{QStringLiteral("9")});
 }
 
 TEST_F(JetStatementsResults, LikeIgnoresCaseOfAccentedLetters)
 {
     for (const char *pattern : {"%château%", "%CHÂTEAU%", "%Château%"})
-        EXPECT_EQ(column(select(QStringLiteral("SELECT Id FROM WINE WHERE Title LIKE '%1' ORDER BY Id").arg(QString::fromUtf8(pattern))),
-                         QStringLiteral("Id")),
-                  (QStringList{QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("8")}))
+        EXPECT_EQ(
+            column(
+                select(QStringLiteral("SELECT Id FROM WINE WHERE Title LIKE '%1' ORDER BY Id").arg(QString::fromUtf8(pattern))),
+                QStringLiteral("Id")),
+            (QStringList{QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("8")}))
             << pattern;
 
     // The query builder's example: two lines each of wines 1, 6 and 8.
-    EXPECT_EQ(select(builtQuery(QStringLiteral("WINE.[Title], BOTTLE.[Vintage]"),
-                                QStringLiteral("WHERE BOTTLE.[Vintage]>=1990 AND WINE.[Title] like '%Château%' AND WINE.Id_File=1"),
-                                QStringLiteral("ORDER BY WINE.Title ASC")))
-                  .rowCount(),
-              6);
+    EXPECT_EQ(
+        select(builtQuery(QStringLiteral("WINE.[Title], BOTTLE.[Vintage]"),
+                          QStringLiteral("WHERE BOTTLE.[Vintage]>=1990 AND WINE.[Title] like '%Château%' AND WINE.Id_File=1"),
+                          QStringLiteral("ORDER BY WINE.Title ASC")))
+            .rowCount(),
+        6);
     // Supplier 9's lines, through a doubled quote inside the pattern.
     EXPECT_EQ(select(fastSearch(QStringLiteral("[PURCHASECOMPAGNY].[Title] LIKE '%d''or%'"))).rowCount(), 6);
 }
@@ -963,13 +1170,20 @@ TEST_F(JetStatementsResults, LikeIgnoresCaseOfAccentedLetters)
 TEST_F(JetStatementsResults, SortsInFrenchDictionaryOrder)
 {
     Transaction scratch(db());
-    addScratchWines({QStringLiteral("Fabuleux"), QStringLiteral("Élégance"), QStringLiteral("eden"), QStringLiteral("Ecrin"), QStringLiteral("Zénith")});
-    const QStringList expected{QStringLiteral("Ecrin"), QStringLiteral("eden"), QStringLiteral("Élégance"), QStringLiteral("Fabuleux"), QStringLiteral("Zénith")};
-    EXPECT_EQ(column(select(wineMainList(QStringLiteral("WHERE WINE.Id_File=99"), QStringLiteral("ORDER BY WINE.Title"))), QStringLiteral("Title")), expected);
+    addScratchWines({QStringLiteral("Fabuleux"), QStringLiteral("Élégance"), QStringLiteral("eden"), QStringLiteral("Ecrin"),
+                     QStringLiteral("Zénith")});
+    const QStringList expected{QStringLiteral("Ecrin"), QStringLiteral("eden"), QStringLiteral("Élégance"),
+                               QStringLiteral("Fabuleux"), QStringLiteral("Zénith")};
+    EXPECT_EQ(column(select(wineMainList(QStringLiteral("WHERE WINE.Id_File=99"), QStringLiteral("ORDER BY WINE.Title"))),
+                     QStringLiteral("Title")),
+              expected);
     EXPECT_EQ(column(select(searchQuery(QStringLiteral("WHERE WINE.Id_File=99"))), QStringLiteral("Title")), expected);
     QStringList reversed = expected;
     std::reverse(reversed.begin(), reversed.end());
-    EXPECT_EQ(column(select(builtQuery(QStringLiteral("WINE.[Title]"), QStringLiteral("WHERE WINE.Id_File=99"), QStringLiteral("ORDER BY WINE.Title DESC"))), QStringLiteral("Title")), reversed);
+    EXPECT_EQ(column(select(builtQuery(QStringLiteral("WINE.[Title]"), QStringLiteral("WHERE WINE.Id_File=99"),
+                                       QStringLiteral("ORDER BY WINE.Title DESC"))),
+                     QStringLiteral("Title")),
+              reversed);
 }
 
 TEST_F(JetStatementsResults, ColourJoinIgnoresCase)
@@ -986,25 +1200,33 @@ TEST_F(JetStatementsResults, ColourJoinIgnoresCase)
 TEST_F(JetStatementsResults, YesNoAndConcatenation)
 {
     // The sample dossier is not an administrator.
-    EXPECT_EQ(select(QStringLiteral("SELECT PROFILES.[LoginName] FROM PROFILES WHERE PROFILES.[Administrator]=False GROUP BY PROFILES.[LoginName]"))
-                  .rowCount(),
-              1);
-    EXPECT_EQ(select(QStringLiteral("SELECT PROFILES.[LoginName] FROM PROFILES WHERE PROFILES.[Administrator]=True GROUP BY PROFILES.[LoginName]"))
-                  .rowCount(),
-              0);
-    EXPECT_EQ(column(select(QStringLiteral("SELECT WINE.Title & ' (' & WINE.Code & ')' as [Label] FROM WINE WHERE WINE.Id=1")), QStringLiteral("Label")),
+    EXPECT_EQ(
+        select(
+            QStringLiteral(
+                "SELECT PROFILES.[LoginName] FROM PROFILES WHERE PROFILES.[Administrator]=False GROUP BY PROFILES.[LoginName]"))
+            .rowCount(),
+        1);
+    EXPECT_EQ(
+        select(QStringLiteral(
+                   "SELECT PROFILES.[LoginName] FROM PROFILES WHERE PROFILES.[Administrator]=True GROUP BY PROFILES.[LoginName]"))
+            .rowCount(),
+        0);
+    EXPECT_EQ(column(select(QStringLiteral("SELECT WINE.Title & ' (' & WINE.Code & ')' as [Label] FROM WINE WHERE WINE.Id=1")),
+                     QStringLiteral("Label")),
               QStringList{QStringLiteral("Château Haut-Verdelais (BX-001)")});
 }
 
 TEST_F(JetStatementsResults, ListsOfTheYear)
 {
     // 2026: every line but 2, 10 (not yet) and the two without years (14, 16).
-    EXPECT_EQ(select(bottleList(QStringLiteral("WHERE WINE.Id_File=1 AND BOTTLE.DrinkYearBegin<=2026 AND BOTTLE.DrinkYearEnd>=2026"),
-                                QStringLiteral("ORDER BY BOTTLE.Vintage")))
-                  .rowCount(),
-              12);
+    EXPECT_EQ(
+        select(bottleList(QStringLiteral("WHERE WINE.Id_File=1 AND BOTTLE.DrinkYearBegin<=2026 AND BOTTLE.DrinkYearEnd>=2026"),
+                          QStringLiteral("ORDER BY BOTTLE.Vintage")))
+            .rowCount(),
+        12);
     // The exit window's list of the Champagne, and its reset.
     Transaction scratch(db());
     EXPECT_EQ(db().exec(QStringLiteral("UPDATE BOTTLE SET Exit=0 WHERE Id_Wine=4")), 2);
-    EXPECT_EQ(column(select(bottleExitList(QStringLiteral("WHERE Id_Wine=4"))), QStringLiteral("Exit")), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(column(select(bottleExitList(QStringLiteral("WHERE Id_Wine=4"))), QStringLiteral("Exit")),
+              (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
 }

@@ -23,9 +23,14 @@ TEST(FrenchText, LikeIgnoresCaseOfAccentedLetters)
         const char16_t *pattern, *text;
         bool match;
     } cases[] = {
-        {u"%château%", u"GRAND CHÂTEAU", true}, {u"ch_teau", u"Château", true}, {u"%a", u"abc", false},
-        {u"a%c", u"abbbc", true},               {u"", u"", true},               {u"%", u"", true},
-        {u"a_", u"a", false},                   {u"100\\%", u"100%", true},
+        {u"%château%", u"GRAND CHÂTEAU", true},
+        {u"ch_teau", u"Château", true},
+        {u"%a", u"abc", false},
+        {u"a%c", u"abbbc", true},
+        {u"", u"", true},
+        {u"%", u"", true},
+        {u"a_", u"a", false},
+        {u"100\\%", u"100%", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(sqlfunctions::like(c.pattern, c.text, QChar(u'\\')), c.match) << QString::fromUtf16(c.pattern).toStdString();
@@ -40,7 +45,8 @@ TEST_F(SqlTest, RegisteredFunctionsWorkInStatements)
     EXPECT_EQ(scalar(QStringLiteral("SELECT 'Éric' = 'éRIC' COLLATE FR")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT 'CHÂTEAU' LIKE '%château%'")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT upper('crème brûlée')")).toString(), QStringLiteral("CRÈME BRÛLÉE"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Year(#3/5/2005#) * 10000 + Month(#3/5/2005#) * 100 + Day(#3/5/2005#)")).toInt(), 20050305);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Year(#3/5/2005#) * 10000 + Month(#3/5/2005#) * 100 + Day(#3/5/2005#)")).toInt(),
+              20050305);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT Year('pas une date')")).isNull());
 }
 
@@ -48,9 +54,12 @@ TEST_F(SqlTest, DatesComeBackAsDatesAndGoInAsIsoText)
 {
     db().exec(QStringLiteral("UPDATE BOTTLE SET PurchaseDate = ? WHERE Id = 1"), {QDate(2021, 11, 7)});
     EXPECT_EQ(scalar(QStringLiteral("SELECT PurchaseDate FROM BOTTLE WHERE Id = 1")), QVariant(QDate(2021, 11, 7)));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(PurchaseDate AS TEXT) FROM BOTTLE WHERE Id = 1")).toString(), QStringLiteral("2021-11-07"));
-    db().exec(QStringLiteral("UPDATE HISTORIC SET ActionDate = ? WHERE Id = 1"), {QDateTime(QDate(2021, 11, 7), QTime(18, 30, 5))});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ActionDate FROM HISTORIC WHERE Id = 1")), QVariant(QDateTime(QDate(2021, 11, 7), QTime(18, 30, 5))));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(PurchaseDate AS TEXT) FROM BOTTLE WHERE Id = 1")).toString(),
+              QStringLiteral("2021-11-07"));
+    db().exec(QStringLiteral("UPDATE HISTORIC SET ActionDate = ? WHERE Id = 1"),
+              {QDateTime(QDate(2021, 11, 7), QTime(18, 30, 5))});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ActionDate FROM HISTORIC WHERE Id = 1")),
+              QVariant(QDateTime(QDate(2021, 11, 7), QTime(18, 30, 5))));
 }
 
 TEST_F(SqlTest, ErrorsCarryTheEngineMessage)

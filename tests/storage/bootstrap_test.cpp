@@ -36,7 +36,8 @@ TEST_F(StartupTest, InstallationCarryingItsOwnDataIsMovedAndTheUserTold)
     const QString p = program.path() + u'/';
     QFile::copy(programFolder() + QStringLiteral("Ressources/DB/db.ini"), p + QStringLiteral("db.ini"));
     QDir().mkpath(p + QStringLiteral("Data/Access"));
-    QFile::copy(programFolder() + QStringLiteral("Ressources/DB/Data/Access/TONNEL.MDB"), p + QStringLiteral("Data/Access/TONNEL.MDB"));
+    QFile::copy(programFolder() + QStringLiteral("Ressources/DB/Data/Access/TONNEL.MDB"),
+                p + QStringLiteral("Data/Access/TONNEL.MDB"));
     writeFile(p + QStringLiteral("Data/Images/Wine1.jpg"));
     writeFile(p + QStringLiteral("Data/Files/File1.f"));
     writeFile(user.filePath(QStringLiteral("Data/Images/Wine1.jpg")), "old");
@@ -54,8 +55,8 @@ TEST_F(StartupTest, InstallationCarryingItsOwnDataIsMovedAndTheUserTold)
     QFile image(data + QStringLiteral("Images/Wine1.jpg"));
     ASSERT_TRUE(image.open(QIODevice::ReadOnly));
     EXPECT_EQ(image.readAll(), QByteArray("x"));
-    EXPECT_EQ(prompt::lastText(), QStringLiteral("IMPORTANT !!\n\nLa base de données a été transférée dans le réperoire :\n") + data
-                                      + QStringLiteral("\n\nNE SUPPRIMEZ PAS CE REPERTOIRE"));
+    EXPECT_EQ(prompt::lastText(), QStringLiteral("IMPORTANT !!\n\nLa base de données a été transférée dans le réperoire :\n")
+                                      + data + QStringLiteral("\n\nNE SUPPRIMEZ PAS CE REPERTOIRE"));
 
     // The template is copied silently; a database already there is kept.
     prompt::clear();
@@ -100,9 +101,10 @@ TEST_F(StartupTest, WhereTheUserDataFolderLies)
 TEST_F(StartupTest, WriteTestTellsWhichFolderIsNotWritable)
 {
     EXPECT_FALSE(app::writeTest(QStringLiteral("Korvane Tonnel à vin 1.93"), QStringLiteral("/nonexistent/dir/write.tmp")));
-    EXPECT_EQ(prompt::lastText(), QStringLiteral("KORVANE TONNEL à VIN 1.93 : EXECUTION IMPOSSIBLE\n\nPour utiliser ce logiciel vous devez :\n\n"
-                                                 "  - Soit avoir un compte administrateur\n"
-                                                 "  - Soit avoir des droits en écriture sur le répertoire : /nonexistent/dir\n\n"));
+    EXPECT_EQ(prompt::lastText(),
+              QStringLiteral("KORVANE TONNEL à VIN 1.93 : EXECUTION IMPOSSIBLE\n\nPour utiliser ce logiciel vous devez :\n\n"
+                             "  - Soit avoir un compte administrateur\n"
+                             "  - Soit avoir des droits en écriture sur le répertoire : /nonexistent/dir\n\n"));
 }
 
 TEST_F(StartupTest, SettingsKeepTheirKeysAndDossierSwitches)

@@ -35,20 +35,53 @@ TEST_F(DataModuleTest, EveryTableAndColumnHasItsExactName)
     const std::vector<std::string> store{"ID_CLASS", "ID_ATTRIBUTE", "USERID", "VALUE"};
     std::map<std::string, std::vector<std::string>> expected{
         {"PROFILES", {"ID", "FullName", "LoginName", "LoginPassword", "Administrator", "Image", "Comment", "Custom00144243"}},
-        {"WINE", join(join(join({"Id", "Id_File", "Id_Producer", "Id_Country", "Id_Region", "Id_Appellation", "Title", "Code",
-                                 "Reference", "Cepage", "Color", "Classification", "Category", "CellarTemperature",
-                                 "ServeTemperature", "Remark1", "Remark2", "BarCode", "WebLink1", "WebLink2", "WebLink3",
-                                 "WebLink4", "WebLink5", "VideoLink1", "VideoLink2", "VideoLink3", "VideoLink4", "VideoLink5",
-                                 "Img1", "Img2", "Img3", "Img4", "ImgMini1", "ImgMini2", "ImgMini3", "ImgMini4"},
+        {"WINE", join(join(join({"Id",
+                                 "Id_File",
+                                 "Id_Producer",
+                                 "Id_Country",
+                                 "Id_Region",
+                                 "Id_Appellation",
+                                 "Title",
+                                 "Code",
+                                 "Reference",
+                                 "Cepage",
+                                 "Color",
+                                 "Classification",
+                                 "Category",
+                                 "CellarTemperature",
+                                 "ServeTemperature",
+                                 "Remark1",
+                                 "Remark2",
+                                 "BarCode",
+                                 "WebLink1",
+                                 "WebLink2",
+                                 "WebLink3",
+                                 "WebLink4",
+                                 "WebLink5",
+                                 "VideoLink1",
+                                 "VideoLink2",
+                                 "VideoLink3",
+                                 "VideoLink4",
+                                 "VideoLink5",
+                                 "Img1",
+                                 "Img2",
+                                 "Img3",
+                                 "Img4",
+                                 "ImgMini1",
+                                 "ImgMini2",
+                                 "ImgMini3",
+                                 "ImgMini4"},
                                 seq("Misc", 1, 12)),
                            {"AlarmStock", "PurchaseStock", "Rate", "Alcohol", "Food"}),
                       {})},
-        {"BOTTLE", {"Id", "Id_File", "Id_PurchaseCompagny", "Id_Wine", "Code", "Reference", "Vintage", "DrinkYearBegin",
-                    "DrinkYearEnd", "BestYearBegin", "BestYearEnd", "Format", "Quantity", "Exit", "PurchaseDate",
-                    "PurchasePrice", "PurchaseValue", "Location", "Remark1", "Remark2"}},
-        {"HISTORIC", {"Id", "Id_File", "Id_Wine", "Id_Bottle", "ActionType", "ActionDate", "Quantity", "Code", "Reference",
-                      "Vintage", "Format", "PurchaseDate", "PurchaseCompagny", "PurchasePrice", "PurchaseValue", "Event",
-                      "Appreciation", "Guest", "Dish", "Remark"}},
+        {"BOTTLE", {"Id",       "Id_File",        "Id_PurchaseCompagny", "Id_Wine",       "Code",          "Reference",
+                    "Vintage",  "DrinkYearBegin", "DrinkYearEnd",        "BestYearBegin", "BestYearEnd",   "Format",
+                    "Quantity", "Exit",           "PurchaseDate",        "PurchasePrice", "PurchaseValue", "Location",
+                    "Remark1",  "Remark2"}},
+        {"HISTORIC",
+         {"Id",           "Id_File", "Id_Wine", "Id_Bottle",    "ActionType",       "ActionDate",    "Quantity",      "Code",
+          "Reference",    "Vintage", "Format",  "PurchaseDate", "PurchaseCompagny", "PurchasePrice", "PurchaseValue", "Event",
+          "Appreciation", "Guest",   "Dish",    "Remark"}},
         {"COMPAGNY", join({"Id", "Id_File", "CoType", "Title", "Name", "Address", "City", "CP", "Region", "Country", "Phone",
                            "Fax", "Email", "WebSite", "Remark1", "ImgMini1", "Img1"},
                           seq("Misc", 1, 12))},
@@ -62,16 +95,22 @@ TEST_F(DataModuleTest, EveryTableAndColumnHasItsExactName)
                                       join({"Producer_Category"}, seq("Wine_Misc", 1, 10))),
                                  seq("Bottle_Misc", 1, 10)),
                             {"Event", "Appreciation"})},
-        {"CUSTOMLAB", join(join(join({"Id_File"}, seq("Wine_Misc", 1, 12)), seq("Bottle_Misc", 1, 12)), seq("Producer_Misc", 1, 7))},
+        {"CUSTOMLAB",
+         join(join(join({"Id_File"}, seq("Wine_Misc", 1, 12)), seq("Bottle_Misc", 1, 12)), seq("Producer_Misc", 1, 7))},
         {"DOCUMENTIMG", {"Id", "Id_File", "Id_Ref", "DoType", "Title", "Img", "ImgMini"}},
-        {"DOCUMENTFILE", {"Id", "Id_File", "Id_Ref", "DoType", "Title", "FileIcon", "FileName", "FileType", "FileSize", "Remark"}},
+        {"DOCUMENTFILE",
+         {"Id", "Id_File", "Id_Ref", "DoType", "Title", "FileIcon", "FileName", "FileType", "FileSize", "Remark"}},
         {"SQL_TREE", saved},
         {"STAT_TREE", saved},
         {"SQL_QUERY", script},
         {"STAT_QUERY", script},
         {"BACKUP", {"DateSav", "TimeSav", "Description", "Path"}},
-        {"OBJECT_VAL_BIT", store}, {"OBJECT_VAL_INT", store}, {"OBJECT_VAL_MEMO", store},
-        {"OBJECT_VAL_OLE", store}, {"OBJECT_VAL_REAL", store}, {"OBJECT_VAL_STR", store},
+        {"OBJECT_VAL_BIT", store},
+        {"OBJECT_VAL_INT", store},
+        {"OBJECT_VAL_MEMO", store},
+        {"OBJECT_VAL_OLE", store},
+        {"OBJECT_VAL_REAL", store},
+        {"OBJECT_VAL_STR", store},
     };
     std::set<std::string> tables;
     for (const QString &t : db().tables())
@@ -147,8 +186,8 @@ TEST_F(DataModuleTest, DeletingAWineTakesItsLinesMovementsDocumentsAndFiles)
     const qint64 doc = db().lastInsertId();
     db().exec(QStringLiteral("INSERT INTO DOCUMENTFILE (Id_File, Id_Ref, DoType, Title) VALUES (1, 2, 1, 'facture')"));
     const qint64 file = db().lastInsertId();
-    for (const QString &path : {data().wineImagePath(2), data().documentImagePath(doc), data().documentFilePath(file),
-                                data().wineImagePath(lonely)})
+    for (const QString &path :
+         {data().wineImagePath(2), data().documentImagePath(doc), data().documentFilePath(file), data().wineImagePath(lonely)})
         touch(path);
     ASSERT_GT(count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=2")), 0);
 
@@ -193,9 +232,11 @@ TEST_F(DataModuleTest, DeletingADossierTakesEverythingOfItAndNothingShared)
     db().exec(QStringLiteral("INSERT INTO PROFILES (LoginName) VALUES ('Vide')"));
     const qint64 empty = db().lastInsertId();
     db().exec(QStringLiteral("INSERT INTO CUSTOMLAB (Id_File) VALUES (%1)").arg(empty));
-    db().exec(QStringLiteral("INSERT INTO OBJECT_VAL_INT (ID_CLASS, ID_ATTRIBUTE, USERID, VALUE) VALUES (1, 1, %1, 5)").arg(empty));
+    db().exec(
+        QStringLiteral("INSERT INTO OBJECT_VAL_INT (ID_CLASS, ID_ATTRIBUTE, USERID, VALUE) VALUES (1, 1, %1, 5)").arg(empty));
     db().exec(QStringLiteral("INSERT INTO TREE_MISC (Id_File, NodeTitle, NodeLevel, NodePos) VALUES (1, 'à moi', 0, 999)"));
-    const qint64 shared = count(QStringLiteral("COMPAGNY")) + count(QStringLiteral("WINE_COUNTRY")) + count(QStringLiteral("TREE_MISC"));
+    const qint64 shared =
+        count(QStringLiteral("COMPAGNY")) + count(QStringLiteral("WINE_COUNTRY")) + count(QStringLiteral("TREE_MISC"));
 
     NoProgress progress;
     data().deleteDossier(empty, progress);
@@ -210,7 +251,8 @@ TEST_F(DataModuleTest, DeletingADossierTakesEverythingOfItAndNothingShared)
     EXPECT_EQ(count(QStringLiteral("WINE")), 0);
     EXPECT_EQ(count(QStringLiteral("BOTTLE")), 0);
     EXPECT_EQ(count(QStringLiteral("HISTORIC")), 0);
-    EXPECT_EQ(count(QStringLiteral("COMPAGNY")) + count(QStringLiteral("WINE_COUNTRY")) + count(QStringLiteral("TREE_MISC")), shared - 1);
+    EXPECT_EQ(count(QStringLiteral("COMPAGNY")) + count(QStringLiteral("WINE_COUNTRY")) + count(QStringLiteral("TREE_MISC")),
+              shared - 1);
     EXPECT_FALSE(QFile::exists(data().wineImagePath(1)));
     EXPECT_EQ(dbversion::read(db()), QStringLiteral("1.93"));
 }
@@ -223,5 +265,7 @@ TEST_F(DataModuleTest, LinksAbove32767AreKept)
     data().filterOnDossier(1);
     data().Bottle.open();
     data().Bottle.append();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Id_Wine FROM BOTTLE WHERE Id=%1").arg(data().Bottle.integer(QStringLiteral("Id")))).toLongLong(), 70000);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Id_Wine FROM BOTTLE WHERE Id=%1").arg(data().Bottle.integer(QStringLiteral("Id"))))
+                  .toLongLong(),
+              70000);
 }

@@ -1,5 +1,5 @@
-#include "storage/appfolders.h"
 #include "platform/ini.h"
+#include "storage/appfolders.h"
 #include "storage/dbsettings.h"
 #include "support/files.h"
 #include "support/fixtures.h"
@@ -16,8 +16,6 @@ app::Folders foldersIn(const QTemporaryDir &dir, const QString &program = {})
     f.program = program.isEmpty() ? dir.path() + QStringLiteral("/none/") : program;
     return f;
 }
-
-
 
 } // namespace
 

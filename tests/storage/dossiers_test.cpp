@@ -27,7 +27,8 @@ TEST(DossierPasswords, HashedAndLegacyValues)
         {hashed.left(hashed.size() - 4) + QStringLiteral("AAA="), QStringLiteral("Château7"), false, false},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(dossiers::checkPassword(c.stored, c.typed), c.accepted) << c.stored.toStdString() << " / " << c.typed.toStdString();
+        EXPECT_EQ(dossiers::checkPassword(c.stored, c.typed), c.accepted)
+            << c.stored.toStdString() << " / " << c.typed.toStdString();
         EXPECT_EQ(dossiers::needsUpgrade(c.stored), c.upgrade) << c.stored.toStdString();
     }
 }

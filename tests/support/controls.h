@@ -12,8 +12,8 @@ T *child(const QObject &root, const char *name)
 {
     if (T *found = root.findChild<T *>(QLatin1String(name)))
         return found;
-    const std::string what = std::string("no ") + T::staticMetaObject.className() + " named " + name + " in "
-                             + root.objectName().toStdString();
+    const std::string what =
+        std::string("no ") + T::staticMetaObject.className() + " named " + name + " in " + root.objectName().toStdString();
     ADD_FAILURE() << what;
     throw std::runtime_error(what);
 }

@@ -34,6 +34,7 @@ void CellarTest::TearDown()
 
 qint64 CellarTest::count(const QString &table, const QString &where)
 {
-    return scalar(QStringLiteral("SELECT Count(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
+    return scalar(QStringLiteral("SELECT Count(*) FROM ") + table
+                  + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
         .toLongLong();
 }

@@ -3,8 +3,8 @@
 #include "shell/strlist.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 
 void typeText(QWidget *widget, const QString &text)

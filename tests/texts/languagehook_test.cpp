@@ -23,10 +23,11 @@ TEST_F(LanguageTest, WindowHookChangesCaptionsByName)
     texts::translateWindow(&window, QStringLiteral("Test"));
     EXPECT_EQ(label->text(), QStringLiteral("Nom")); // no language file: unchanged
 
-    texts::setBaseName(writeFiles("[Other]\r\nLab_Title.Caption=No\r\n[test]\r\n; comment\r\n\r\nLab_Title.Caption=Name{CR}here\r\n"
-                                  "Chk_Sort.Caption=Sort\r\nEd_Title.Text=y=z\r\nPopup_File.Caption=&File\r\nLab_Title.Width=4\r\n"
-                                  "Missing.Caption=?\r\nnoequals\r\n[Next]\r\nChk_Sort.Caption=Later\r\n",
-                                  QByteArray()));
+    texts::setBaseName(
+        writeFiles("[Other]\r\nLab_Title.Caption=No\r\n[test]\r\n; comment\r\n\r\nLab_Title.Caption=Name{CR}here\r\n"
+                   "Chk_Sort.Caption=Sort\r\nEd_Title.Text=y=z\r\nPopup_File.Caption=&File\r\nLab_Title.Width=4\r\n"
+                   "Missing.Caption=?\r\nnoequals\r\n[Next]\r\nChk_Sort.Caption=Later\r\n",
+                   QByteArray()));
     texts::translateWindow(&window, QStringLiteral("Test"));
     EXPECT_EQ(label->text(), QStringLiteral("Name\nhere"));
     EXPECT_EQ(check->text(), QStringLiteral("Sort"));
