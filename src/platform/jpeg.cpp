@@ -356,15 +356,14 @@ int exifOrientation(const QByteArray &app1)
 
 bool ReadJpeg(const QString &path, QImage &bitmap, QString *error, QSize box)
 {
-    QString message;
     const auto fail = [&](const QString &text) {
         if (error)
             *error = text;
         return false;
     };
-    QFile file(path);
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("Le fichier %1 est introuvable.").arg(jpeg::shown(path)));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Impossible de lire le fichier %1 : %2").arg(jpeg::shown(path), file.errorString()));
     const QByteArray data = file.readAll();
@@ -373,6 +372,7 @@ bool ReadJpeg(const QString &path, QImage &bitmap, QString *error, QSize box)
 
     QImage decoded;
     jpeg::Decoded header;
+    QString message;
     {
         jpeg::Decompressor d;
         if (!jpeg::decode(d, path, data, box, decoded, header, message))
