@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 unixodbc unixodbc-dev odbcinst libsqliteodbc
   libgtest-dev libgmock-dev
   libgcab-dev gcab cabextract
+  libjpeg62-turbo-dev libcurl4-openssl-dev libsane-dev libsane1 sane-utils python3
   xvfb xauth fonts-dejavu-core
 )
 missing=()
