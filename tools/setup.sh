@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 unixodbc unixodbc-dev odbcinst libsqliteodbc
   libgtest-dev libgmock-dev
   libgcab-dev gcab cabextract
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
