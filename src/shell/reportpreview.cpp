@@ -482,8 +482,15 @@ void TFreeReportPrintViewer::savePdf()
                                         QStringLiteral("Documents PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // The file dialog asked about the name typed, not this one.
         path += QStringLiteral(".pdf");
+        if (QFileInfo::exists(path)
+            && !prompt::question(QStringLiteral("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?")
+                                     .arg(QDir::toNativeSeparators(path)),
+                                 {}, false))
+            return;
+    }
     {
         BusyCursor busy;
         report::writePdf(m_document, path);

@@ -1,7 +1,9 @@
 #include "platform/report.h"
 #include "support/fixtures.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -549,6 +551,62 @@ TEST(ReportPdf, WrittenWholeAndReadable)
         EXPECT_TRUE(e.message().contains(nowhere)) << e.message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+TEST(ReportPictures, FromABlobAFileOrTheProgramAndPaintedAtAnyScale)
+{
+    QTemporaryDir dir;
+    auto solid = [](QSize size, Qt::GlobalColor colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    solid({40, 20}, Qt::red).save(&buffer, "PNG");
+    solid({10, 10}, Qt::blue).save(dir.filePath(QStringLiteral("logo.png")));
+    const QString path = dir.filePath(QStringLiteral("Images.frf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"tpl(
+page margins=10
+band masterdata dataset=W height=60
+    frame 0 0 50 50 width=0 fill=#ffff00
+    picture 0 0 40 40 "[W.Img]"
+    picture 50 0 20 20 "logo.png"
+    picture 80 0 20 10 stretch "[PICTURE]"
+    picture 110 0 20 20 "absent.png"
+    line 0 55 190 55 width=1 colour=#000000
+)tpl");
+    file.close();
+    const report::ResultSetData data(rows({QStringLiteral("Img")}, {{png}}));
+    report::Inputs inputs;
+    inputs.addDataSet(QStringLiteral("W"), data);
+    inputs.variables = [&](const QString &name) {
+        return name == u"PICTURE" ? QVariant(solid({8, 8}, Qt::green)) : QVariant();
+    };
+    const report::Document doc = report::prepare(report::loadTemplate(path), inputs);
+    ASSERT_EQ(doc.items(0).size(), 5u); // the missing file draws nothing
+
+    // At 2 pixels to the millimetre, the page's top-left corner at (0, 0).
+    QImage page(420, 594, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        doc.paint(painter, 0, 2.0);
+    }
+    auto at = [&](double xMm, double yMm) { return QColor(page.pixel(int(xMm * 2), int(yMm * 2))); };
+    // The 2:1 picture keeps its proportions in its square box, centred on the frame.
+    EXPECT_EQ(at(30, 15), QColor(Qt::yellow));
+    EXPECT_EQ(at(30, 30), QColor(Qt::red));
+    EXPECT_EQ(at(30, 45), QColor(Qt::yellow));
+    EXPECT_EQ(at(70, 20), QColor(Qt::blue));
+    EXPECT_EQ(at(91, 11), QColor(Qt::green)); // stretched to the corner of its box
+    EXPECT_EQ(at(109, 19), QColor(Qt::green));
+    EXPECT_EQ(at(120, 20), QColor(Qt::white));
+    EXPECT_EQ(at(100, 65), QColor(Qt::black));
+    EXPECT_EQ(at(100, 67), QColor(Qt::white));
 }
 
 class SampleReport : public CellarTest

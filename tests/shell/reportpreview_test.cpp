@@ -219,6 +219,21 @@ TEST_F(ReportPreview, SavesAsPdfUnderTheNameChosenAndSaysWhere)
     EXPECT_EQ(pdfPages(written), 3);
     EXPECT_TRUE(pdfText(written, 2).contains(QStringLiteral("Ligne 14")));
 
+    // The same name again: ".pdf" was added after the file dialog, so the
+    // window asks before replacing, "Non" first.
+    prompt::clear();
+    QFile::resize(written, 10);
+    prompt::setNextFileName(m_dir.filePath(QStringLiteral("rapport")));
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(prompt::asked().size(), 2);
+    EXPECT_EQ(prompt::asked()[1].message.defaultButton, prompt::No);
+    EXPECT_TRUE(prompt::asked()[1].message.text.contains(written));
+    EXPECT_EQ(QFileInfo(written).size(), 10);
+    prompt::setNextFileName(m_dir.filePath(QStringLiteral("rapport")));
+    prompt::setNextAnswer(prompt::Yes);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(pdfPages(written), 3);
+
     // Cancelled: nothing written, nothing said.
     prompt::clear();
     prompt::setNextFileName(QString());
