@@ -332,6 +332,11 @@ private:
                 r.fail(QStringLiteral("une bande de haut ou de bas de page ne peut pas s'étirer"));
             b.stretch = true;
         }
+        for (const Expr *e : {&b.key, &b.linkValue})
+            e->walk([&](const Expr &part) {
+                if (part.isAggregate())
+                    r.fail(QStringLiteral("SUM, COUNT et AVG n'ont pas de sens dans « key » ni « link »"));
+            });
         if (b.height <= 0)
             r.fail(QStringLiteral("la bande attend une hauteur positive (height=...)"));
         if (data && b.dataSet.isEmpty())

@@ -79,6 +79,37 @@ QString fileSafe(const QString &title)
 
 } // namespace
 
+void shell::printReport(const report::Document &document, QPrinter &printer, int from, int to)
+{
+    from = std::max(from, 1);
+    to = std::min(to, document.pageCount());
+    if (from > to)
+        return;
+    printer.setFullPage(true);
+    printer.setPageLayout(document.pageLayout());
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
+    BusyCursor busy;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw report::Error(QStringLiteral("L'impression n'a pas pu commencer."));
+    const double dotsPerMm = printer.resolution() / 25.4;
+    bool first = true;
+    auto page = [&](int number) {
+        if (!first)
+            printer.newPage();
+        first = false;
+        document.paint(painter, number - 1, dotsPerMm);
+    };
+    // Collated: the whole range once per copy; otherwise each page as many times.
+    for (int set = 0; set < (collate ? copies : 1); ++set)
+        for (int number = from; number <= to; ++number)
+            for (int copy = 0; copy < (collate ? 1 : copies); ++copy)
+                page(number);
+    if (!painter.end())
+        throw report::Error(QStringLiteral("L'impression n'a pas pu se terminer."));
+}
+
 // One page on the grey of the preview, with a light shadow.
 class ReportPageView : public QWidget
 {
@@ -409,34 +440,7 @@ QPrinter &TFreeReportPrintViewer::printer()
 
 void TFreeReportPrintViewer::printPages(int from, int to)
 {
-    QPrinter &p = printer();
-    from = std::max(from, 1);
-    to = std::min(to, m_document.pageCount());
-    if (from > to)
-        return;
-    p.setFullPage(true);
-    p.setPageLayout(m_document.pageLayout());
-    // Copies the printer cannot make itself are printed one after the other.
-    const int copies = p.supportsMultipleCopies() ? 1 : std::max(1, p.copyCount());
-    const bool collate = p.collateCopies();
-    BusyCursor busy;
-    QPainter painter;
-    if (!painter.begin(&p))
-        throw report::Error(QStringLiteral("L'impression n'a pas pu commencer."));
-    const double dotsPerMm = p.resolution() / 25.4;
-    bool first = true;
-    auto page = [&](int number) {
-        if (!first)
-            p.newPage();
-        first = false;
-        m_document.paint(painter, number - 1, dotsPerMm);
-    };
-    for (int set = 0; set < (collate ? copies : 1); ++set)
-        for (int number = from; number <= to; ++number)
-            for (int copy = 0; copy < (collate ? 1 : copies); ++copy)
-                page(number);
-    if (!painter.end())
-        throw report::Error(QStringLiteral("L'impression n'a pas pu se terminer."));
+    shell::printReport(m_document, printer(), from, to);
 }
 
 void TFreeReportPrintViewer::print()

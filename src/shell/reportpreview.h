@@ -13,6 +13,13 @@ class QLabel;
 class QToolButton;
 class ReportPageView;
 
+namespace shell {
+// Prints pages from to (from 1) of a document on the printer, as many
+// copies as it holds; those the printer cannot make itself are printed one
+// after the other. Throws report::Error when the printer refuses.
+void printReport(const report::Document &document, QPrinter &printer, int from, int to);
+} // namespace shell
+
 // The preview of a prepared report: one page at a time, zoomed to the
 // whole page, the page width or a percentage; moves between pages; prints
 // through the print dialog and saves as PDF. Shared by the reports, the

@@ -99,6 +99,8 @@ TEST(ReportTemplate, FaultsAreRefusedNamingTheLine)
         {"band masterdata dataset=W height=5\nband groupheader G height=5", 2, "le groupe « G » attend sa clé"},
         {"band masterdata dataset=W height=5\nband detaildata dataset=B link=\"Id_Wine\" height=5", 2,
          "« link » s'écrit « Champ = [Maître.Champ] »"},
+        {"band masterdata dataset=W height=5\nband groupheader G key=\"SUM([W.Q])\" height=5", 2,
+         "SUM, COUNT et AVG n'ont pas de sens dans « key » ni « link »"},
         {"band pageheader height=5 stretch", 1, "ne peut pas s'étirer"},
         {"band title height=290", 1, "la bande « title » ne tient pas sur une page"},
         {"band pageheader height=150\nband pagefooter height=150", 1, "ne tient pas sur une page"},
