@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   libgcab-dev gcab cabextract
   libjpeg62-turbo-dev libcurl4-openssl-dev libsane-dev libsane1 sane-utils python3
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
