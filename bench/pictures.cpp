@@ -13,8 +13,8 @@
 //   store_bitmap      storing a 4000 × 3000 picture that is not a JPEG: the
 //                     JPEG written at quality 100 and the two thumbnails.
 // --keep DIR leaves the picture and its thumbnails there to look at.
-#include "platform/jpeg.h"
 #include "platform/pictures.h"
+#include "platform/jpeg.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -128,11 +128,13 @@ int main(int argc, char *argv[])
     report("store_picture", runs, median(runs, [&] { store(true); }), naive);
 
     const double writeOnly = median(runs, [&] { WriteJpeg(picture, target, 100); });
-    report("store_bitmap", runs, median(runs, [&] {
-               WriteJpeg(LimitPictureSize(picture, 5000), target, 100);
-               bitmap(MakeThumbnail(picture, big));
-               bitmap(MakeThumbnail(picture, small));
-           }),
+    report("store_bitmap", runs,
+           median(runs,
+                  [&] {
+                      WriteJpeg(LimitPictureSize(picture, 5000), target, 100);
+                      bitmap(MakeThumbnail(picture, big));
+                      bitmap(MakeThumbnail(picture, small));
+                  }),
            writeOnly);
 
     if (keepAt > 0) {

@@ -22,7 +22,10 @@
 namespace jpeg {
 namespace {
 
-QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 struct ErrorManager {
     jpeg_error_mgr pub; // first: libjpeg sees only this part
@@ -31,7 +34,10 @@ struct ErrorManager {
     bool truncated = false;
 };
 
-ErrorManager &manager(j_common_ptr info) { return *reinterpret_cast<ErrorManager *>(info->err); }
+ErrorManager &manager(j_common_ptr info)
+{
+    return *reinterpret_cast<ErrorManager *>(info->err);
+}
 
 void onError(j_common_ptr info)
 {
@@ -108,14 +114,12 @@ QString tooLarge(const QString &path, qint64 width, qint64 height, qint64 limit)
 }
 
 // Everything libjpeg may jump out of, for reading. False with error set.
-bool decode(Decompressor &d, const QString &path, const QByteArray &data, QSize box, QImage &out, Decoded &header,
-            QString &error)
+bool decode(Decompressor &d, const QString &path, const QByteArray &data, QSize box, QImage &out, Decoded &header, QString &error)
 {
     if (setjmp(d.err.jump)) {
-        error = d.err.truncated
-                    ? QStringLiteral("Le fichier %1 est incomplet : l'image JPEG y est tronquée.").arg(shown(path))
-                    : QStringLiteral("Le fichier %1 n'est pas une image JPEG lisible (%2).")
-                          .arg(shown(path), QString::fromLocal8Bit(d.err.message));
+        error = d.err.truncated ? QStringLiteral("Le fichier %1 est incomplet : l'image JPEG y est tronquée.").arg(shown(path))
+                                : QStringLiteral("Le fichier %1 n'est pas une image JPEG lisible (%2).")
+                                      .arg(shown(path), QString::fromLocal8Bit(d.err.message));
         return false;
     }
     jpeg_create_decompress(&d.info);
@@ -208,7 +212,10 @@ struct FileDestination {
     std::array<JOCTET, 64 * 1024> buffer{};
 };
 
-FileDestination &destination(j_compress_ptr info) { return *reinterpret_cast<FileDestination *>(info->dest); }
+FileDestination &destination(j_compress_ptr info)
+{
+    return *reinterpret_cast<FileDestination *>(info->dest);
+}
 
 void failWrite(j_compress_ptr info)
 {

@@ -12,8 +12,8 @@ namespace {
 // One axis of the resampling: where each target column (or row) falls in
 // the source, worked out once instead of for every pixel.
 struct Sample {
-    int index = 0;    // floor of the position
-    double frac = 0;  // position minus index
+    int index = 0;   // floor of the position
+    double frac = 0; // position minus index
 };
 
 std::vector<Sample> samples(int source, int target)

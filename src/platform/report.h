@@ -96,7 +96,7 @@ class Document
 public:
     int pageCount() const { return int(m_pages.size()); }
     QSizeF pageSize() const { return m_pageSize; } // millimetres
-    QPageLayout pageLayout() const;                 // the paper, without margins
+    QPageLayout pageLayout() const;                // the paper, without margins
     QString title() const { return m_title; }
     const std::vector<Item> &items(int page) const { return m_pages.at(size_t(page)); }
     // The texts of a page in the order they were placed, one line each.

@@ -249,9 +249,8 @@ private:
                 continue;
             const int n = int(args.size());
             if (n < f.minArgs || n > f.maxArgs)
-                fail(f.minArgs == f.maxArgs
-                         ? QStringLiteral("%1 attend %2 valeur(s)").arg(upper).arg(f.minArgs)
-                         : QStringLiteral("%1 attend au plus %2 valeur").arg(upper).arg(f.maxArgs));
+                fail(f.minArgs == f.maxArgs ? QStringLiteral("%1 attend %2 valeur(s)").arg(upper).arg(f.minArgs)
+                                            : QStringLiteral("%1 attend au plus %2 valeur").arg(upper).arg(f.maxArgs));
             Expr e = node(f.op, std::move(args));
             if (e.isAggregate())
                 e.slot = m_state.nextSlot++;

@@ -32,11 +32,11 @@ private:
 struct Expr {
     enum class Op { Constant, Field, Variable, Join, Add, Subtract, Multiply, Divide, Negate, Sum, Count, Avg, Format };
     Op op = Op::Constant;
-    QVariant value;       // Constant
-    QString dataSet;      // Field
-    QString name;         // Field name, or the variable's name in capitals
-    int slot = -1;        // Sum, Count, Avg: the accumulator
-    int line = 0;         // in the template
+    QVariant value;  // Constant
+    QString dataSet; // Field
+    QString name;    // Field name, or the variable's name in capitals
+    int slot = -1;   // Sum, Count, Avg: the accumulator
+    int line = 0;    // in the template
     std::vector<Expr> args;
 
     bool isAggregate() const { return op == Op::Sum || op == Op::Count || op == Op::Avg; }

@@ -442,9 +442,9 @@ private:
         const double width = o.rect.width() * kUnitsPerMm;
         it.style = o.style;
         it.lineHeight = metrics.lineSpacing() / kUnitsPerMm;
-        it.lines = o.style.wrap ? wrapped(text, font, width)
-                                : QStringList{metrics.elidedText(QString(text).remove(u'\r').replace(u'\n', u' '),
-                                                                 Qt::ElideRight, width)};
+        it.lines = o.style.wrap
+                       ? wrapped(text, font, width)
+                       : QStringList{metrics.elidedText(QString(text).remove(u'\r').replace(u'\n', u' '), Qt::ElideRight, width)};
         const qsizetype fitting = std::max<qsizetype>(1, qsizetype((height + kEpsilon) / it.lineHeight));
         if (it.lines.size() > fitting) {
             it.lines.resize(fitting);
@@ -475,7 +475,7 @@ private:
     QHash<const Expr *, Ref> m_refs;
     QHash<const DataSet *, int> m_rows; // the current row of each data set; the first when none
     mutable QHash<QString, QVariant> m_variables;
-    std::vector<Accumulator> m_accumulators;  // by slot
+    std::vector<Accumulator> m_accumulators;    // by slot
     std::vector<const Expr *> m_aggregateExprs; // by slot
     int m_lineNumber = 0;
 

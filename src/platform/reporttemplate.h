@@ -47,20 +47,20 @@ struct Object {
     enum class Kind { Text, Picture, Line, Frame };
     Kind kind = Kind::Text;
     int line = 0;
-    QRectF rect;      // text, picture, frame
-    QLineF segment;   // line
-    TextStyle style;  // text
-    Expr content;     // text and picture
+    QRectF rect;                 // text, picture, frame
+    QLineF segment;              // line
+    TextStyle style;             // text
+    Expr content;                // text and picture
     bool stretchPicture = false; // fill the box instead of keeping the proportions
     double penWidth = 0.2;       // line and frame; 0: no border
     QColor pen = QColor(0, 0, 0);
-    QColor fill;                 // frame; invalid: none
+    QColor fill; // frame; invalid: none
 };
 
 struct Band {
     BandKind kind = BandKind::MasterData;
     int line = 0;
-    QString name;      // group bands: the group
+    QString name; // group bands: the group
     double height = 0;
     bool stretch = false; // grows to show its wrapped texts whole
     QString dataSet;      // master and detail bands

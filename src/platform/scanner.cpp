@@ -112,8 +112,7 @@ SANE_Int findOption(SANE_Handle h, const char *name, const SANE_Option_Descripto
         return -1;
     for (SANE_Int i = 1; i < count; ++i) {
         const SANE_Option_Descriptor *d = sane_get_option_descriptor(h, i);
-        if (d && d->name && std::strcmp(d->name, name) == 0 && SANE_OPTION_IS_ACTIVE(d->cap)
-            && SANE_OPTION_IS_SETTABLE(d->cap)) {
+        if (d && d->name && std::strcmp(d->name, name) == 0 && SANE_OPTION_IS_ACTIVE(d->cap) && SANE_OPTION_IS_SETTABLE(d->cap)) {
             *found = d;
             return i;
         }
@@ -138,12 +137,10 @@ void setMode(SANE_Handle h, Mode mode)
     const SANE_Int index = findOption(h, SANE_NAME_SCAN_MODE, &d);
     if (index < 0 || d->type != SANE_TYPE_STRING || d->constraint_type != SANE_CONSTRAINT_STRING_LIST)
         return;
-    const QStringList wanted = mode == Mode::Colour ? QStringList{QStringLiteral("Color"), QStringLiteral("Colour"),
-                                                                  QStringLiteral("RGB")}
-                               : mode == Mode::Grey ? QStringList{QStringLiteral("Gray"), QStringLiteral("Grey"),
-                                                                  QStringLiteral("Grayscale")}
-                                                    : QStringList{QStringLiteral("Lineart"), QStringLiteral("Binary"),
-                                                                  QStringLiteral("Black & White")};
+    const QStringList wanted =
+        mode == Mode::Colour ? QStringList{QStringLiteral("Color"), QStringLiteral("Colour"), QStringLiteral("RGB")}
+        : mode == Mode::Grey ? QStringList{QStringLiteral("Gray"), QStringLiteral("Grey"), QStringLiteral("Grayscale")}
+                             : QStringList{QStringLiteral("Lineart"), QStringLiteral("Binary"), QStringLiteral("Black & White")};
     for (const SANE_String_Const *v = d->constraint.string_list; v && *v; ++v) {
         if (!wanted.contains(QString::fromUtf8(*v), Qt::CaseInsensitive))
             continue;
@@ -192,7 +189,8 @@ SANE_Word rangeEnd(const SANE_Option_Descriptor &d, bool high)
 void configure(SANE_Handle h, const Options &options)
 {
     setMode(h, options.mode);
-    setWord(h, SANE_NAME_SCAN_RESOLUTION, [&](const SANE_Option_Descriptor &d) { return nearestResolution(d, options.resolution); });
+    setWord(h, SANE_NAME_SCAN_RESOLUTION,
+            [&](const SANE_Option_Descriptor &d) { return nearestResolution(d, options.resolution); });
     setWord(h, SANE_NAME_SCAN_TL_X, [](const SANE_Option_Descriptor &d) { return rangeEnd(d, false); });
     setWord(h, SANE_NAME_SCAN_TL_Y, [](const SANE_Option_Descriptor &d) { return rangeEnd(d, false); });
     setWord(h, SANE_NAME_SCAN_BR_X, [](const SANE_Option_Descriptor &d) { return rangeEnd(d, true); });
@@ -301,7 +299,10 @@ QImage picture(const QList<Frame> &frames)
 
 } // namespace
 
-QString Source::label() const { return QString(vendor + u' ' + model).trimmed(); }
+QString Source::label() const
+{
+    return QString(vendor + u' ' + model).trimmed();
+}
 
 QList<Source> sources()
 {

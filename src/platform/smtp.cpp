@@ -27,7 +27,10 @@ using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using Mime = std::unique_ptr<curl_mime, MimeDeleter>;
 using List = std::unique_ptr<curl_slist, ListDeleter>;
 
-[[noreturn]] void outOfMemory() { throw Error(QStringLiteral("Mémoire insuffisante pour préparer le message.")); }
+[[noreturn]] void outOfMemory()
+{
+    throw Error(QStringLiteral("Mémoire insuffisante pour préparer le message."));
+}
 
 void append(List &list, const QByteArray &line)
 {
@@ -172,7 +175,10 @@ QByteArray crlfUtf8(const QString &text)
     return t.toUtf8().replace("\n", "\r\n");
 }
 
-QString where(const Server &server) { return server.host + u':' + QString::number(server.port); }
+QString where(const Server &server)
+{
+    return server.host + u':' + QString::number(server.port);
+}
 
 // What the callbacks share with the sending function.
 struct Transfer {

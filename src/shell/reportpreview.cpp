@@ -1,7 +1,7 @@
 #include "reportpreview.h"
 
-#include "platform/prompt.h"
 #include "platform/busycursor.h"
+#include "platform/prompt.h"
 #include "texts/languagehook.h"
 
 #include <QComboBox>
@@ -265,8 +265,10 @@ QWidget *TFreeReportPrintViewer::makeToolBar()
     row->addWidget(separator(bar));
     row->addSpacing(6);
 
-    Btn_Size_OnePage = toolButton("Btn_Size_OnePage", QStringLiteral("Page entière"), QStringLiteral("Toute la page dans la fenêtre"));
-    Btn_Size_PageWidth = toolButton("Btn_Size_PageWidth", QStringLiteral("Largeur"), QStringLiteral("La largeur de la page dans la fenêtre"));
+    Btn_Size_OnePage =
+        toolButton("Btn_Size_OnePage", QStringLiteral("Page entière"), QStringLiteral("Toute la page dans la fenêtre"));
+    Btn_Size_PageWidth =
+        toolButton("Btn_Size_PageWidth", QStringLiteral("Largeur"), QStringLiteral("La largeur de la page dans la fenêtre"));
     Btn_Size_Full = toolButton("Btn_Size_Full", QStringLiteral("100 %"), QStringLiteral("La page à sa taille réelle"));
     for (QToolButton *b : {Btn_Size_OnePage, Btn_Size_PageWidth, Btn_Size_Full})
         b->setCheckable(true); // shows the zoom in force
@@ -482,17 +484,17 @@ QString TFreeReportPrintViewer::proposedPdfName() const
 
 void TFreeReportPrintViewer::savePdf()
 {
-    QString path = prompt::saveFileName(QStringLiteral("Enregistrer en PDF"), proposedPdfName(),
-                                        QStringLiteral("Documents PDF (*.pdf)"));
+    QString path =
+        prompt::saveFileName(QStringLiteral("Enregistrer en PDF"), proposedPdfName(), QStringLiteral("Documents PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty()) {
         // The file dialog asked about the name typed, not this one.
         path += QStringLiteral(".pdf");
         if (QFileInfo::exists(path)
-            && !prompt::question(QStringLiteral("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?")
-                                     .arg(QDir::toNativeSeparators(path)),
-                                 {}, false))
+            && !prompt::question(
+                QStringLiteral("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?").arg(QDir::toNativeSeparators(path)),
+                {}, false))
             return;
     }
     {

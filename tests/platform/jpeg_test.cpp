@@ -47,7 +47,8 @@ QImage quarters(int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool right = x >= width / 2, low = y >= height / 2;
-            image.setPixel(x, y, !low ? (right ? qRgb(0, 200, 0) : qRgb(220, 0, 0)) : (right ? qRgb(230, 230, 0) : qRgb(0, 0, 210)));
+            image.setPixel(x, y,
+                           !low ? (right ? qRgb(0, 200, 0) : qRgb(220, 0, 0)) : (right ? qRgb(230, 230, 0) : qRgb(0, 0, 210)));
         }
     return image;
 }
@@ -88,13 +89,13 @@ QByteArray exifSegment(int orientation, bool little)
     tiff.append(little ? "II" : "MM");
     u16(42);
     u32(8);
-    u16(1);           // one entry
-    u16(0x0112);      // orientation
-    u16(3);           // SHORT
-    u32(1);           // one value
+    u16(1);      // one entry
+    u16(0x0112); // orientation
+    u16(3);      // SHORT
+    u32(1);      // one value
     u16(static_cast<quint16>(orientation));
-    u16(0);           // padding of the value field
-    u32(0);           // no next IFD
+    u16(0); // padding of the value field
+    u32(0); // no next IFD
     return QByteArray("Exif\0\0", 6) + tiff;
 }
 
@@ -269,9 +270,9 @@ TEST_F(JpegTest, CameraOrientationIsHonoured)
             ASSERT_TRUE(ReadJpeg(path, read));
             ASSERT_EQ(read.size(), orientation >= 5 ? stored.size().transposed() : stored.size());
             // The middle of each quarter of what is shown.
-            for (const QPoint p : {QPoint(read.width() / 4, read.height() / 4), QPoint(3 * read.width() / 4, read.height() / 4),
-                                   QPoint(read.width() / 4, 3 * read.height() / 4),
-                                   QPoint(3 * read.width() / 4, 3 * read.height() / 4)}) {
+            for (const QPoint p :
+                 {QPoint(read.width() / 4, read.height() / 4), QPoint(3 * read.width() / 4, read.height() / 4),
+                  QPoint(read.width() / 4, 3 * read.height() / 4), QPoint(3 * read.width() / 4, 3 * read.height() / 4)}) {
                 const QPoint from = source[orientation](p.x(), p.y());
                 EXPECT_TRUE(near(read.pixel(p), stored.pixel(from))) << p.x() << "," << p.y();
             }
@@ -298,7 +299,13 @@ TEST(ExifOrientation, OdditiesLeaveThePictureUpright)
     manyEntries[6 + 8] = '\xFF'; // 65280 entries announced, one present
     manyEntries[6 + 9] = 0;
     const QByteArray oddities[] = {
-        {}, QByteArray("Exif\0\0", 6), QByteArray("Exif\0\0XX*\0", 10), good.left(20), wrongType, outOfRange, farIfd,
+        {},
+        QByteArray("Exif\0\0", 6),
+        QByteArray("Exif\0\0XX*\0", 10),
+        good.left(20),
+        wrongType,
+        outOfRange,
+        farIfd,
         QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41),
     };
     for (const QByteArray &o : oddities)
@@ -313,7 +320,7 @@ TEST_F(JpegTest, FailuresAreNamedAndChangeNothing)
     WriteJpeg(gradient(256, 256), good, 90);
     const QByteArray bytes = readAll(good);
 
-    QByteArray huge = bytes; // the header claims 60000 × 60000
+    QByteArray huge = bytes;  // the header claims 60000 × 60000
     QByteArray large = bytes; // 12000 × 10000: too much to decode whole
     const qsizetype at = sofHeightOffset(bytes);
     ASSERT_GT(at, 0);

@@ -97,8 +97,8 @@ TEST(ResizePicture, KeepsAnEvenColourExactInEveryFormat)
                 ASSERT_EQ(out.format(), QImage::Format_RGB888);
                 for (int y = 0; y < out.height(); y += 5)
                     for (int x = 0; x < out.width(); x += 5)
-                        ASSERT_EQ(out.pixel(x, y), colour.rgb()) << x << "," << y << " of " << size.width() << "x"
-                                                                << size.height();
+                        ASSERT_EQ(out.pixel(x, y), colour.rgb())
+                            << x << "," << y << " of " << size.width() << "x" << size.height();
             }
         }
     }

@@ -300,7 +300,8 @@ TEST(ReportLayout, NoRowsStillMakesOnePage)
 
 TEST(ReportLayout, TextsWrapCutAndStretch)
 {
-    const QString longText = QStringLiteral("Un vin de garde aux tanins serrés, à carafer deux heures avant le service. ").repeated(3);
+    const QString longText =
+        QStringLiteral("Un vin de garde aux tanins serrés, à carafer deux heures avant le service. ").repeated(3);
     const report::ResultSetData data(rows({QStringLiteral("Remark")}, {{longText}, {QStringLiteral("Court")}}));
     const report::ResultSetData notes(rows({QStringLiteral("Remark")}, {{longText}}));
     report::Inputs inputs;
@@ -338,7 +339,8 @@ band summary height=8
 
 TEST(ReportLayout, ABandLongerThanAPageIsCutNotRepeated)
 {
-    const report::ResultSetData data(rows({QStringLiteral("Remark")}, {{QStringLiteral("mot ").repeated(4000)}, {QStringLiteral("Fin")}}));
+    const report::ResultSetData data(
+        rows({QStringLiteral("Remark")}, {{QStringLiteral("mot ").repeated(4000)}, {QStringLiteral("Fin")}}));
     report::Inputs inputs;
     inputs.addDataSet(QStringLiteral("W"), data);
     const report::Document doc = prepared(QStringLiteral(R"tpl(
@@ -357,17 +359,17 @@ band pagefooter height=6
 
 TEST(ReportLayout, GroupsOpenAndCloseWithTheirSums)
 {
-    const report::ResultSetData data(rows({QStringLiteral("Country"), QStringLiteral("Region"), QStringLiteral("Title"),
-                                           QStringLiteral("Qty")},
-                                          {
-                                              {QStringLiteral("France"), QStringLiteral("Nord"), QStringLiteral("A"), 1},
-                                              {QStringLiteral("France"), QStringLiteral("Nord"), QStringLiteral("B"), 2},
-                                              {QStringLiteral("France"), QStringLiteral("Sud"), QStringLiteral("C"), 3},
-                                              // Same region name: the inner group still starts anew.
-                                              {QStringLiteral("Italie"), QStringLiteral("Sud"), QStringLiteral("D"), 4},
-                                              {QStringLiteral("Italie"), QStringLiteral("Sud"), QStringLiteral("E"), QVariant()},
-                                              {QStringLiteral("Italie"), QStringLiteral("Sud"), QStringLiteral("F"), 5.5},
-                                          }));
+    const report::ResultSetData data(
+        rows({QStringLiteral("Country"), QStringLiteral("Region"), QStringLiteral("Title"), QStringLiteral("Qty")},
+             {
+                 {QStringLiteral("France"), QStringLiteral("Nord"), QStringLiteral("A"), 1},
+                 {QStringLiteral("France"), QStringLiteral("Nord"), QStringLiteral("B"), 2},
+                 {QStringLiteral("France"), QStringLiteral("Sud"), QStringLiteral("C"), 3},
+                 // Same region name: the inner group still starts anew.
+                 {QStringLiteral("Italie"), QStringLiteral("Sud"), QStringLiteral("D"), 4},
+                 {QStringLiteral("Italie"), QStringLiteral("Sud"), QStringLiteral("E"), QVariant()},
+                 {QStringLiteral("Italie"), QStringLiteral("Sud"), QStringLiteral("F"), 5.5},
+             }));
     report::Inputs inputs;
     inputs.addDataSet(QStringLiteral("W"), data);
     const report::Document doc = prepared(QStringLiteral(R"tpl(
@@ -430,14 +432,13 @@ band masterdata dataset=W height=20
 
 TEST(ReportLayout, DetailRowsFollowTheirMasterRow)
 {
-    const report::ResultSetData wines(rows({QStringLiteral("Id"), QStringLiteral("Title")},
-                                           {{1, QStringLiteral("Alpha")}, {2, QStringLiteral("Bêta")}, {3, QStringLiteral("Gamma")}}));
+    const report::ResultSetData wines(
+        rows({QStringLiteral("Id"), QStringLiteral("Title")},
+             {{1, QStringLiteral("Alpha")}, {2, QStringLiteral("Bêta")}, {3, QStringLiteral("Gamma")}}));
     // Links read the value whatever its type; a NULL link belongs to nobody.
-    const report::ResultSetData bottles(rows({QStringLiteral("Id_Wine"), QStringLiteral("Vintage"), QStringLiteral("Qty")},
-                                             {{QStringLiteral("1"), 2015, 2},
-                                              {qint64(3), 2018, 4},
-                                              {QVariant(), 2000, 100},
-                                              {1.0, 2019, 1}}));
+    const report::ResultSetData bottles(
+        rows({QStringLiteral("Id_Wine"), QStringLiteral("Vintage"), QStringLiteral("Qty")},
+             {{QStringLiteral("1"), 2015, 2}, {qint64(3), 2018, 4}, {QVariant(), 2000, 100}, {1.0, 2019, 1}}));
     report::Inputs inputs;
     inputs.addDataSet(QStringLiteral("Wines"), wines);
     inputs.addDataSet(QStringLiteral("bottles"), bottles);
@@ -585,9 +586,7 @@ band masterdata dataset=W height=60
     const report::ResultSetData data(rows({QStringLiteral("Img")}, {{png}}));
     report::Inputs inputs;
     inputs.addDataSet(QStringLiteral("W"), data);
-    inputs.variables = [&](const QString &name) {
-        return name == u"PICTURE" ? QVariant(solid({8, 8}, Qt::green)) : QVariant();
-    };
+    inputs.variables = [&](const QString &name) { return name == u"PICTURE" ? QVariant(solid({8, 8}, Qt::green)) : QVariant(); };
     const report::Document doc = report::prepare(report::loadTemplate(path), inputs);
     ASSERT_EQ(doc.items(0).size(), 5u); // the missing file draws nothing
 
@@ -635,9 +634,7 @@ TEST_F(SampleReport, WineListRendersToPdf)
     report::Inputs inputs;
     inputs.title = QStringLiteral("Liste des alcools");
     inputs.addDataSet(QStringLiteral("frDBDataSet"), wines);
-    inputs.variables = [](const QString &name) {
-        return name == u"CURRENCYSYMBOL" ? QVariant(QStringLiteral("€")) : QVariant();
-    };
+    inputs.variables = [](const QString &name) { return name == u"CURRENCYSYMBOL" ? QVariant(QStringLiteral("€")) : QVariant(); };
     const report::Document doc = report::prepare(layout, inputs);
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList text = doc.pageText(0);

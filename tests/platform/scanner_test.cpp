@@ -72,11 +72,11 @@ QImage scanimage(const QString &mode, int resolution)
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("scan.pnm"));
     QProcess p;
-    p.start(QStringLiteral("scanimage"), {QStringLiteral("-d"), QStringLiteral("test:0"), QStringLiteral("--mode"), mode,
-                                          QStringLiteral("--resolution"), QString::number(resolution), QStringLiteral("-l"),
-                                          QStringLiteral("0"), QStringLiteral("-t"), QStringLiteral("0"), QStringLiteral("-x"),
-                                          QStringLiteral("200"), QStringLiteral("-y"), QStringLiteral("200"),
-                                          QStringLiteral("--format=pnm"), QStringLiteral("-o"), out});
+    p.start(QStringLiteral("scanimage"),
+            {QStringLiteral("-d"), QStringLiteral("test:0"), QStringLiteral("--mode"), mode, QStringLiteral("--resolution"),
+             QString::number(resolution), QStringLiteral("-l"), QStringLiteral("0"), QStringLiteral("-t"), QStringLiteral("0"),
+             QStringLiteral("-x"), QStringLiteral("200"), QStringLiteral("-y"), QStringLiteral("200"),
+             QStringLiteral("--format=pnm"), QStringLiteral("-o"), out});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         ADD_FAILURE() << "scanimage: " << p.readAllStandardError().toStdString();
         return {};
@@ -134,10 +134,7 @@ TEST(PickSource, FollowsTheSettingsOrTakesTheFirst)
         const char *configured;
         qsizetype expected;
     } cases[] = {
-        {"", 0},
-        {"GENESYS:libusb:001:005", 1},
-        {"canon lide 220", 1},
-        {"genesys:libusb:001:009", 0}, // plugged elsewhere since
+        {"", 0}, {"GENESYS:libusb:001:005", 1}, {"canon lide 220", 1}, {"genesys:libusb:001:009", 0}, // plugged elsewhere since
     };
     for (const auto &c : cases)
         EXPECT_EQ(scanner::pickSource(list, QString::fromUtf8(c.configured)), c.expected) << c.configured;
@@ -178,7 +175,8 @@ TEST_F(ScannerTest, AcquiresWhatTheScannerSends)
 
 TEST_F(ScannerTest, ColourLineArtLightsItsChannels)
 {
-    for (const auto &[picture, colour] : {std::pair{"Solid black", qRgb(0, 0, 0)}, std::pair{"Solid white", qRgb(255, 255, 255)}}) {
+    for (const auto &[picture, colour] :
+         {std::pair{"Solid black", qRgb(0, 0, 0)}, std::pair{"Solid white", qRgb(255, 255, 255)}}) {
         backend("number_of_devices 1\ndepth 1\ntest-picture \"" + QByteArray(picture) + "\"\n");
         const std::optional<QImage> scanned = scanner::acquire({}, {scanner::Mode::Colour, 30});
         ASSERT_TRUE(scanned.has_value());
@@ -211,9 +209,8 @@ TEST_F(ScannerTest, ScanningCanBeCancelledAndStartedAgain)
 {
     backend("number_of_devices 1\nread-limit true\nread-limit-size 4096\n");
     int calls = 0;
-    const std::optional<QImage> cancelled = scanner::acquire({}, {scanner::Mode::Colour, 100}, [&](qint64, qint64) {
-        return ++calls < 3;
-    });
+    const std::optional<QImage> cancelled =
+        scanner::acquire({}, {scanner::Mode::Colour, 100}, [&](qint64, qint64) { return ++calls < 3; });
     EXPECT_FALSE(cancelled.has_value());
     EXPECT_EQ(calls, 3);
     const std::optional<QImage> again = scanner::acquire({}, {scanner::Mode::Colour, 50});

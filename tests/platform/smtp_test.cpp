@@ -269,8 +269,8 @@ TEST_F(SmtpTest, DeliversTheMessageAsWritten)
     ASSERT_TRUE(sent);
     ASSERT_TRUE(sink.completed);
     EXPECT_EQ(sink.mailFrom, "<eloise@cave.example>");
-    EXPECT_EQ(sink.recipients, (QList<QByteArray>{"<jean@exemple.fr>", "<marie@exemple.fr>", "<paul@exemple.fr>",
-                                                  "<secret@exemple.fr>"}));
+    EXPECT_EQ(sink.recipients,
+              (QList<QByteArray>{"<jean@exemple.fr>", "<marie@exemple.fr>", "<paul@exemple.fr>", "<secret@exemple.fr>"}));
 
     const QJsonObject got = decoded(sink.data, m_dir.path());
     EXPECT_EQ(got[u"fromName"].toString(), m.fromName);
@@ -396,7 +396,9 @@ TEST_F(SmtpTest, WhatCannotBeSentIsRefusedBeforeConnecting)
         {"bad domain", recipient("jean@exem ple.fr"), QStringLiteral("pas une adresse")},
         {"no sender", [](smtp::Server &, smtp::Message &m) { m.fromAddress.clear(); }, QStringLiteral("expéditeur")},
         {"missing attachment",
-         [](smtp::Server &, smtp::Message &m) { m.attachments = {{QStringLiteral("/nulle/part/photo.jpg"), {}}}; },
+         [](smtp::Server &, smtp::Message &m) {
+             m.attachments = {{QStringLiteral("/nulle/part/photo.jpg"), {}}};
+         },
          QStringLiteral("/nulle/part/photo.jpg")},
         {"no server", [](smtp::Server &s, smtp::Message &) { s.host.clear(); }, QStringLiteral("Aucun serveur SMTP")},
         {"bad server", [](smtp::Server &s, smtp::Message &) { s.host = QStringLiteral("smtp/x"); },
@@ -435,8 +437,7 @@ TEST_F(SmtpTest, TheProgressCanCancel)
     }
     // What the callback throws comes out of send, past libcurl.
     SmtpSink sink;
-    EXPECT_THROW(smtp::send(at(sink), m, [](qint64, qint64) -> bool { throw std::runtime_error("stop"); }),
-                 std::runtime_error);
+    EXPECT_THROW(smtp::send(at(sink), m, [](qint64, qint64) -> bool { throw std::runtime_error("stop"); }), std::runtime_error);
 }
 
 TEST(SplitAddresses, TakesWhatUsersType)
