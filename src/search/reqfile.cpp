@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <optional>
 
 namespace search::reqfile {
 namespace {
@@ -41,6 +42,24 @@ bool take(const QByteArray &record, int at, int room, int i, QString &text)
 QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// The first character of the texts that Windows-1252 cannot hold, with its
+// line (from 1); nothing when every one fits.
+std::optional<std::pair<QString, int>> unwritable(const SelectionCriteria &criteria)
+{
+    for (int i = 0; i < criteria.size(); ++i) {
+        const Criterion &c = criteria.lines()[i].criterion;
+        for (const QString &text : {c.field, c.data, c.op}) {
+            const QString back = codepage::fromWindows1252(codepage::toWindows1252(text));
+            for (qsizetype k = 0; k < text.size(); ++k)
+                if (back[k] != text[k]) {
+                    const qsizetype length = text[k].isHighSurrogate() && k + 1 < text.size() ? 2 : 1;
+                    return std::pair{text.mid(k, length), i + 1};
+                }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -121,6 +140,15 @@ bool load(const QString &path, SelectionCriteria &criteria, QString *error)
 
 bool save(const QString &path, const SelectionCriteria &criteria, QString *error)
 {
+    if (const auto bad = unwritable(criteria)) {
+        // Written as "?", the criterion would come back as another one.
+        if (error)
+            *error = QStringLiteral("Le fichier de critères « %1 » n'a pas été enregistré : le caractère « %2 » de la ligne %3 "
+                                    "n'existe pas dans le jeu de caractères de ces fichiers (Windows-1252).")
+                         .arg(shown(path), bad->first)
+                         .arg(bad->second);
+        return false;
+    }
     QSaveFile file(path);
     const QByteArray bytes = record(criteria);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

@@ -30,7 +30,8 @@ bool parse(const QByteArray &record, SelectionCriteria &criteria, QString *error
 // than a record, malformed) criteria stay as they were and error says why.
 bool load(const QString &path, SelectionCriteria &criteria, QString *error);
 // Writes the record as the whole file, beside it first and then renamed
-// over it, so a failed write leaves the former file.
+// over it, so a failed write leaves the former file. Refused, the file left
+// alone, when a text holds a character Windows-1252 has not.
 bool save(const QString &path, const SelectionCriteria &criteria, QString *error);
 
 } // namespace search::reqfile

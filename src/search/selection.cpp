@@ -6,6 +6,8 @@ namespace search {
 
 bool SelectionCriteria::add(const Criterion &criterion)
 {
+    if (criterion.data.isEmpty())
+        return false;
     SelectionLine line;
     line.criterion = criterion;
     line.criterion.field.truncate(kFieldChars);
@@ -17,7 +19,7 @@ bool SelectionCriteria::add(const Criterion &criterion)
 
 bool SelectionCriteria::addLine(const SelectionLine &line)
 {
-    if (isFull())
+    if (isFull() || line.criterion.data.isEmpty())
         return false;
     m_lines << line;
     return true;

@@ -32,9 +32,10 @@ public:
 
     // Adds the criterion as the last line, its texts cut and its numeric
     // flag taken from its data. False, and nothing added, when 31 lines are
-    // already in use.
+    // already in use or the data is empty (the lines in use are those with
+    // data, as a criteria file keeps them).
     bool add(const Criterion &criterion);
-    // Adds a line as stored (a criteria file); false when full.
+    // Adds a line as stored (a criteria file); false as for add.
     bool addLine(const SelectionLine &line);
     // Removes line i; the lines after it move up.
     void remove(int i);

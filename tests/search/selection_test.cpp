@@ -76,6 +76,8 @@ TEST(Selection, LinesAreCutAndCounted)
     EXPECT_EQ(s.whereClause(catalogue, 1), u8("WHERE WINE.Id_File=1 AND ([WINE].[Title]='") + data45.left(40) + u8("')"));
 
     s.clear();
+    EXPECT_FALSE(s.add(criterion("Titre", "=", ""))); // a line without data is no line
+    EXPECT_TRUE(s.isEmpty());
     for (int i = 0; i < 30; ++i)
         ASSERT_TRUE(s.add(criterion("Millésime", "=", "1990", Link::Or)));
     EXPECT_FALSE(s.isFull());
@@ -191,6 +193,17 @@ TEST_F(CriteriaFiles, ASavedFileLoadsBackIdentically)
     writeFile(path("long.req"), QByteArray(5000, 'x'));
     ASSERT_TRUE(reqfile::save(path("long.req"), s, &error));
     EXPECT_EQ(readFile(path("long.req")), readFile(file));
+    // A character the file cannot hold would come back as "?": the file
+    // is left as it was.
+    SelectionCriteria foreign = selectionOf({criterion("Titre", "=", "Kōshū"), criterion("Titre", "=", "Pinot 🍷")});
+    EXPECT_FALSE(reqfile::save(file, foreign, &error));
+    EXPECT_TRUE(error.contains(u8("« ō » de la ligne 1"))) << error.toStdString();
+    foreign.remove(0);
+    EXPECT_FALSE(reqfile::save(file, foreign, &error));
+    EXPECT_TRUE(error.contains(u8("« 🍷 » de la ligne 1"))) << error.toStdString();
+    EXPECT_EQ(QFileInfo(file).size(), 2945);
+    ASSERT_TRUE(reqfile::load(file, back, &error));
+    EXPECT_EQ(back, s);
     // An empty selection saves and loads too.
     ASSERT_TRUE(reqfile::save(file, SelectionCriteria(), &error));
     ASSERT_TRUE(reqfile::load(file, back, &error));
