@@ -13,9 +13,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: tonnel-bench generate --data DIR --wines N --lines M [--pictures P] [--seed S]\n"
-                 "       tonnel-bench run --data DIR [NAME...]   (open_dossier, refresh_card, scroll, backup, restore)\n");
+    std::fprintf(stderr, "usage: tonnel-bench generate --data DIR --wines N --lines M [--pictures P] [--seed S]\n"
+                         "       tonnel-bench run --data DIR [NAME...]   (open_dossier, refresh_card, scroll,\n"
+                         "                                            fast_search, multi_search, backup, restore)\n");
     return 2;
 }
 

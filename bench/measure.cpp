@@ -4,6 +4,8 @@
 #include "mainwindow/mainform.h"
 #include "platform/progress.h"
 #include "platform/sqlfunctions.h"
+#include "search/searchquery.h"
+#include "search/selection.h"
 #include "storage/bootstrap.h"
 #include "storage/datamodule.h"
 
@@ -143,6 +145,33 @@ int measureMaintenance(TDataModule1 &data, bool backup, bool restore)
     return ok ? 0 : 1;
 }
 
+// A search as its window runs it: the catalogue of the dossier, the WHERE
+// clause of the criteria, then every result line read into the search
+// query; against the same statement stepped through SQLite. The two take
+// turns, so that a busy machine weighs on both alike.
+void measureSearch(const char *name, Connection &c, const QString &file, qint64 dossier,
+                   const std::function<QString(const search::FieldCatalogue &)> &where)
+{
+    TDataModuleQuery queries(c);
+    queries.SearchQuery.replaceClauseLine(QStringLiteral("WHERE"), where(search::FieldCatalogue::read(c, dossier)));
+    const QString statement = c.translate(queries.SearchQuery.sqlText());
+    int rows = 0;
+    std::vector<double> ours, baseline;
+    for (int run = 0; run < 9; ++run) {
+        // The result window closes the query when it goes: freeing the rows
+        // is no part of the next search.
+        queries.SearchQuery.close();
+        ours.push_back(median(1, {}, [&] {
+            queries.runSearch(where(search::FieldCatalogue::read(c, dossier)));
+            rows = queries.SearchQuery.recordCount();
+        }));
+        baseline.push_back(rawStep(file, statement, 1));
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(baseline.begin(), baseline.end());
+    report(name, rows, ours[ours.size() / 2], baseline[baseline.size() / 2]);
+}
+
 } // namespace
 
 int run(const QString &dataFolder, const QStringList &names)
@@ -233,6 +262,21 @@ int run(const QString &dataFolder, const QStringList &names)
         }
     }
     form.close();
+    const QString file = prepared->db.databasePath();
+    if (wanted("fast_search"))
+        measureSearch("fast_search", c, file, dossier, [dossier](const search::FieldCatalogue &catalogue) {
+            QList<search::Criterion> rows = search::defaultFastRows(catalogue);
+            rows[2].data = QStringLiteral("Ch%");
+            return search::fastSearchWhere(catalogue, rows, dossier);
+        });
+    if (wanted("multi_search"))
+        measureSearch("multi_search", c, file, dossier, [dossier](const search::FieldCatalogue &catalogue) {
+            search::SelectionCriteria s;
+            s.add({QStringLiteral("Pays"), QStringLiteral("="), QStringLiteral("France"), search::Link::And});
+            s.add({QStringLiteral("Millésime"), QStringLiteral(">="), QStringLiteral("2010"), search::Link::And});
+            s.add({QStringLiteral("Prix d'achat unitaire"), QStringLiteral("<"), QStringLiteral("30"), search::Link::And});
+            return s.whereClause(catalogue, dossier);
+        });
     if (wanted("backup") || wanted("restore"))
         return measureMaintenance(data, wanted("backup"), wanted("restore"));
     return 0;

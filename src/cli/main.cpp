@@ -1,15 +1,16 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
+#include "searchcommands.h"
+#include "tsv.h"
+
 #include "maintenance/backup.h"
 #include "maintenance/compact.h"
-#include "platform/dates.h"
 #include "platform/progress.h"
 #include "platform/prompt.h"
 #include "storage/bootstrap.h"
 #include "storage/datamodule.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QLocale>
 #include <cstdio>
@@ -24,49 +25,17 @@ int usage()
                          "  tonnel-cli --data DOSSIER backup [FICHIER]  sauvegarde la base et ses images (archive .bkp)\n"
                          "  tonnel-cli --data DOSSIER restore FICHIER   restaure une sauvegarde\n"
                          "  tonnel-cli --data DOSSIER compact           compacte la base\n"
+                         "  tonnel-cli --data DOSSIER where FICHIER.req [--dossier N]\n"
+                         "                    la clause WHERE des critères de sélection d'un fichier de critères\n"
+                         "  tonnel-cli --data DOSSIER search FICHIER.req [--dossier N]\n"
+                         "                    les lignes que la recherche trouve avec ces critères\n"
+                         "  tonnel-cli --data DOSSIER where|search --fast CRITÈRE... [--dossier N]\n"
+                         "                    la même chose en recherche rapide, chaque critère écrit champ, opérateur,\n"
+                         "                    donnée (\"Titre=Ch%%\" \"Millésime>=1990\")\n"
+                         "Sans --dossier, les recherches portent sur le dossier qui a le plus de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
                          "retours à la ligne des valeurs s'écrivent \\t, \\n et \\r.\n");
     return 2;
-}
-
-void out(const QString &line)
-{
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-}
-
-QString number(double d)
-{
-    QString s = QString::number(d, 'f', 10);
-    while (s.endsWith(u'0'))
-        s.chop(1);
-    if (s.endsWith(u'.'))
-        s.chop(1);
-    return s == u"-0" ? QStringLiteral("0") : s;
-}
-
-QString cellText(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return dates::text(v.toDate());
-    case QMetaType::QDateTime:
-        return dates::text(v.toDateTime().date()) + u' ' + v.toDateTime().time().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return number(v.toDouble());
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QByteArray:
-        return QStringLiteral("<%1 octets>").arg(v.toByteArray().size());
-    default: {
-        QString s = v.toString();
-        s.replace(u'\t', QStringLiteral("\\t")).replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
-        return s;
-    }
-    }
 }
 
 bool isSelect(const QString &statement)
@@ -94,15 +63,7 @@ int runSql(const QString &dataFolder, const QString &statement)
             data.ADOConnection1.exec(statement);
             return 0;
         }
-        const ResultSet rs = data.ADOConnection1.select(statement);
-        out(rs.names.join(u'\t'));
-        QStringList cells;
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            cells.clear();
-            for (int c = 0; c < rs.columnCount(); ++c)
-                cells << cellText(rs.at(r, c));
-            out(cells.join(u'\t'));
-        }
+        tsv::printRows(data.ADOConnection1.select(statement));
         return 0;
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
@@ -162,6 +123,10 @@ int main(int argc, char *argv[])
     }
     if (args[0] == u"sql" && args.size() == 2)
         return runSql(folder, args[1]);
+    if ((args[0] == u"where" || args[0] == u"search") && args.size() >= 2) {
+        const int status = cli::runSearchCommand(folder, args);
+        return status == 2 ? usage() : status;
+    }
     if ((args[0] == u"backup" && args.size() <= 2) || (args[0] == u"restore" && args.size() == 2)
         || (args[0] == u"compact" && args.size() == 1))
         return runMaintenance(folder, args);
