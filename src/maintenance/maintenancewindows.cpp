@@ -1,10 +1,12 @@
 #include "maintenancewindows.h"
 
 #include "backup.h"
+#include "backuphistory.h"
 #include "compact.h"
 #include "platform/busycursor.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
+#include "shell/commandguard.h"
 #include "shell/datasetmodel.h"
 #include "shell/mainview.h"
 #include "shell/progresswindows.h"
@@ -80,14 +82,14 @@ void TBackupList::Btn_PurgeClick()
     if (!prompt::question(texts::lookup(QStringLiteral("BackupList"), QStringLiteral("Message1"),
                                         QStringLiteral("Désirez-vous purger l'historique des sauvegardes ?"))))
         return;
-    try {
-        BusyCursor busy;
-        m_data.runStatement(m_data.Backup, QStringLiteral("DELETE FROM Backup"));
-    } catch (const DbError &e) {
-        prompt::error(e.message());
-    }
-    m_data.Backup.close();
-    m_data.Backup.open();
+    command::guard(m_data.ADOConnection1, [this] {
+        const BusyCursor busy;
+        maintenance::purgeHistory(m_data);
+    });
+    command::guard(m_data.ADOConnection1, [this] {
+        m_data.Backup.close();
+        m_data.Backup.open();
+    });
     m_model->reload();
     updatePurge();
 }

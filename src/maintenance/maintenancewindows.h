@@ -18,14 +18,13 @@ public:
     explicit TBackupList(TDataModule1 &dataModule, QWidget *parent = nullptr);
     ~TBackupList() override;
 
+private:
+    void Btn_PurgeClick();
+    void updatePurge();
+
     QTableView *Grid_Backup;
     QPushButton *Btn_Close;
     QPushButton *Btn_Purge;
-
-    void Btn_PurgeClick();
-
-private:
-    void updatePurge();
     TDataModule1 &m_data;
     DatasetModel *m_model;
 };
