@@ -5,10 +5,6 @@ class DatasetModel;
 class QPushButton;
 class QTableView;
 class TDataModule1;
-class MainView;
-namespace app {
-struct Folders;
-}
 
 // TBackupList: the history of backups, restores and compactions.
 class TBackupList : public QDialog
@@ -28,13 +24,3 @@ private:
     TDataModule1 &m_data;
     DatasetModel *m_model;
 };
-
-// The "Base de données" commands of the main window.
-namespace maintenance {
-
-void backupCommand(MainView &main, TDataModule1 &data, const app::Folders &folders);
-void restoreCommand(MainView &main, TDataModule1 &data, const app::Folders &folders);
-void historyCommand(MainView &main, TDataModule1 &data);
-void compactCommand(MainView &main, TDataModule1 &data);
-
-} // namespace maintenance

@@ -66,7 +66,7 @@ TEST_F(EnterBottleTest, ConfirmedEntryWritesOneMovementAndTheStockFollows)
         EXPECT_EQ(child<QLabel>(e, "Lab_PurchasePrice_Money")->text(), m_form->currency());
         QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
     });
-    QTest::mouseClick(m_form->Btn_Add_Bottle, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Add_Bottle"), Qt::LeftButton);
 
     const qint64 line = scalar(QStringLiteral("SELECT Max(Id) FROM BOTTLE")).toLongLong();
     EXPECT_EQ(stock(), before + 3);
@@ -80,7 +80,7 @@ TEST_F(EnterBottleTest, ConfirmedEntryWritesOneMovementAndTheStockFollows)
         EXPECT_EQ(h.at(0, c).toString(), expected.at(c).toString()) << h.names.at(c).toStdString();
     EXPECT_TRUE(h.at(0, 7).toString().startsWith(QDate::currentDate().toString(Qt::ISODate)));
     EXPECT_EQ(h.at(0, 8).toLongLong(), 1);
-    EXPECT_EQ(m_form->Lab_Wine->text(), figures::wineHeading(11, bottles + 3));
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(11, bottles + 3));
     EXPECT_EQ(m_form->currentBottle(), line);
 }
 
@@ -91,7 +91,7 @@ TEST_F(EnterBottleTest, CancelledEntryLeavesNoLineAndNoMovement)
         typeText(child<QLineEdit>(e, "Ed_Quantity"), QStringLiteral("3"));
         QTest::mouseClick(child<QPushButton>(e, "Btn_Cancel"), Qt::LeftButton);
     });
-    QTest::mouseClick(m_form->Btn_Add_Bottle, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Add_Bottle"), Qt::LeftButton);
     EXPECT_EQ(count(QStringLiteral("BOTTLE")), lines);
     EXPECT_EQ(count(QStringLiteral("HISTORIC")), moves);
 }
@@ -136,7 +136,7 @@ TEST_F(EnterBottleTest, EditingALineWritesItsColumnsAndNoMovement)
         EXPECT_TRUE(child<QLineEdit>(e, "Ed_Location")->text().isEmpty());
         QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
     });
-    QTest::mouseClick(m_form->Btn_Edit_Bottle, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Edit_Bottle"), Qt::LeftButton);
 
     const ResultSet r = db().select(
         QStringLiteral("SELECT Quantity, Vintage, DrinkYearBegin, DrinkYearEnd, Location FROM BOTTLE WHERE Id=%1").arg(line));

@@ -58,11 +58,11 @@ protected:
     {
         whenShown<TEnterWine>([action](TEnterWine *e) { action(*e); });
         if (wine < 0) {
-            QTest::mouseClick(m_form->Btn_Add_Wine, Qt::LeftButton);
+            QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Add_Wine"), Qt::LeftButton);
             return;
         }
         m_form->SelectWineAndBottle(wine, -1);
-        QTest::mouseClick(m_form->Btn_Edit_Wine, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Edit_Wine"), Qt::LeftButton);
     }
     // A new line of quantity bottles through the bottle editor.
     static void enterLine(TEnterWine &e, const QString &quantity)
@@ -140,8 +140,8 @@ TEST_F(EnterWineTest, NewWineWithItsReferencesRatingPairingsAndBottles)
     EXPECT_EQ(count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1 AND Quantity=6").arg(id)), 1);
     EXPECT_EQ(count(QStringLiteral("HISTORIC"), QStringLiteral("Id_Wine=%1 AND ActionType=1").arg(id)), 1);
     EXPECT_EQ(m_form->currentWine(), id);
-    EXPECT_EQ(m_form->Lab_Wine->text(), figures::wineHeading(12, bottles + 6));
-    EXPECT_EQ(m_form->bottleCards.cardCount(), 1);
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(12, bottles + 6));
+    EXPECT_EQ(m_form->bottleCards().cardCount(), 1);
 }
 
 TEST_F(EnterWineTest, CancelledNewWineTakesItsLinesAndMovementsAlong)
@@ -157,7 +157,7 @@ TEST_F(EnterWineTest, CancelledNewWineTakesItsLinesAndMovementsAlong)
     EXPECT_EQ(count(QStringLiteral("WINE")), wines);
     EXPECT_EQ(count(QStringLiteral("BOTTLE")), lines);
     EXPECT_EQ(count(QStringLiteral("HISTORIC")), moves);
-    EXPECT_EQ(m_form->wineCards.cardCount(), 11);
+    EXPECT_EQ(m_form->wineCards().cardCount(), 11);
 
     // Confirmed without any line, the wine stays.
     runEditor([](TEnterWine &e) {
@@ -260,7 +260,7 @@ TEST_F(EnterWineTest, RatingPairingsAndFieldsOnOkAndCancel)
         kWine);
     EXPECT_EQ(wineRow(kWine, QStringLiteral("Rate, Alcohol, Food, Title")),
               (QVariantList{5, 14.2, QStringLiteral("Poisson"), QStringLiteral("Meursault")}));
-    EXPECT_EQ(m_form->wineCards.cards()[size_t(m_form->wineCards.rowOf(kWine))].title, QStringLiteral("Meursault"));
+    EXPECT_EQ(m_form->wineCards().cards()[size_t(m_form->wineCards().rowOf(kWine))].title, QStringLiteral("Meursault"));
 }
 
 TEST_F(EnterWineTest, CaptionsBelongToTheirDossier)
@@ -326,7 +326,7 @@ TEST_F(EnterWineTest, BottleLinesExitsAndHistoryFromTheEditor)
     // One exit written, one deleted; no bottle line changed by the deletion.
     EXPECT_EQ(count(QStringLiteral("HISTORIC"), QStringLiteral("Id_Wine=%1").arg(kWine)), moves);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_Wine=%1").arg(kWine)).toInt(), 4);
-    EXPECT_EQ(m_form->wineCards.cards()[size_t(m_form->wineCards.rowOf(kWine))].stock, 4);
+    EXPECT_EQ(m_form->wineCards().cards()[size_t(m_form->wineCards().rowOf(kWine))].stock, 4);
 }
 
 TEST_F(EnterWineTest, ValueRenamedInTheOrganiserReachesTheOpenWine)
@@ -356,7 +356,7 @@ TEST_F(EnterWineTest, ValueRenamedInTheOrganiserReachesTheOpenWine)
 
 TEST_F(EnterWineTest, DoubleClickOpensTheWineOfACardOnly)
 {
-    QListView *cards = m_form->Grid_WineList;
+    QListView *cards = child<QListView>(*m_form, "Grid_WineList");
     const auto doubleClick = [cards](int row) {
         // A widget's double-click event comes after the press and release of the first click.
         const QPoint at = cards->visualRect(cards->model()->index(row, 0)).center();
@@ -369,7 +369,7 @@ TEST_F(EnterWineTest, DoubleClickOpensTheWineOfACardOnly)
         e->reject();
     });
     doubleClick(1);
-    EXPECT_EQ(opened, m_form->wineCards.idAt(1));
+    EXPECT_EQ(opened, m_form->wineCards().idAt(1));
 
     // The filler row after the last card opens nothing ("Fiche" is off there).
     cards->scrollToBottom();
@@ -379,7 +379,7 @@ TEST_F(EnterWineTest, DoubleClickOpensTheWineOfACardOnly)
         shown = true;
         e->reject();
     });
-    doubleClick(m_form->wineCards.cardCount());
+    doubleClick(m_form->wineCards().cardCount());
     QTest::qWait(200); // the watch gives up meanwhile
     EXPECT_FALSE(shown);
 }

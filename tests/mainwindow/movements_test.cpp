@@ -202,21 +202,21 @@ class MainExitTest : public MainWindowTest
 TEST_F(MainExitTest, ExitFromTheMainWindowUpdatesTheCardAndHistoryLeadsBack)
 {
     show();
-    const int row = m_form->wineCards.rowOf(kWine);
+    const int row = m_form->wineCards().rowOf(kWine);
     ASSERT_GE(row, 0);
-    QTest::mouseClick(m_form->Grid_WineList->viewport(), Qt::LeftButton, {},
-                      m_form->Grid_WineList->visualRect(m_form->wineCards.index(row)).center());
-    ASSERT_TRUE(m_form->Btn_Delete_Bottle->isEnabled());
-    ASSERT_TRUE(m_form->Btn_Exit->isEnabled());
+    QTest::mouseClick(child<QListView>(*m_form, "Grid_WineList")->viewport(), Qt::LeftButton, {},
+                      child<QListView>(*m_form, "Grid_WineList")->visualRect(m_form->wineCards().index(row)).center());
+    ASSERT_TRUE(child<QToolButton>(*m_form, "Btn_Delete_Bottle")->isEnabled());
+    ASSERT_TRUE(child<QToolButton>(*m_form, "Btn_Exit")->isEnabled());
     whenShown<TEnterExitCellar>([](TEnterExitCellar *w) {
         selectLine(*w, 0);
         press(child<QToolButton>(*w, "Btn_Up"), 2); // the whole 2018 line
         prompt::setNextAnswer(prompt::Yes);
         QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
     });
-    QTest::mouseClick(m_form->Btn_Delete_Bottle, Qt::LeftButton);
-    EXPECT_EQ(m_form->wineCards.cards()[size_t(row)].stock, 3);
-    EXPECT_EQ(m_form->bottleCards.cardCount(), 1);
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Delete_Bottle"), Qt::LeftButton);
+    EXPECT_EQ(m_form->wineCards().cards()[size_t(row)].stock, 3);
+    EXPECT_EQ(m_form->bottleCards().cardCount(), 1);
 
     QAction *history = command("Popup_List_Wine_Historic_Exit");
     ASSERT_TRUE(history->isEnabled());
