@@ -200,14 +200,15 @@ int run(const QString &dataFolder, const QStringList &names)
     form.resize(1200, 800);
     form.show();
     QApplication::processEvents();
+    QListView *cards = form.findChild<QListView *>(QStringLiteral("Grid_WineList"));
     const auto paint = [&] {
-        form.Grid_WineList->viewport()->repaint();
+        cards->viewport()->repaint();
         QApplication::processEvents();
     };
 
     if (wanted("open_dossier")) {
         form.OpenDossier(dossier, name);
-        QStringList sql = form.WineMainList.sql();
+        QStringList sql = form.wineMainList().sql();
         const double baseline = rawStep(prepared->db.databasePath(), c.translate(sql.join(u'\n')), 5);
         const double ms = median(
             5, [&] { form.CloseDossier(); },
@@ -247,7 +248,7 @@ int run(const QString &dataFolder, const QStringList &names)
                 return 0;
             },
             &statements);
-        QListView *view = form.Grid_WineList;
+        QListView *view = cards;
         const double ms = median(5, {}, [&] {
             for (int step = 0; step < 50; ++step) {
                 view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->viewport()->height());

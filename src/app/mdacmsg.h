@@ -11,6 +11,7 @@ class TMdacMsg : public QDialog
 public:
     explicit TMdacMsg(const QString &programFolder, QWidget *parent = nullptr);
 
+private:
     QTextBrowser *Browser;
     QPushButton *Btn_Close;
 };

@@ -16,9 +16,10 @@ public:
     void setGauge(int position);
     int gauge() const;
 
-    QLabel *Lab_Info;
-    QProgressBar *Gauge;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *Lab_Info;
+    QProgressBar *Gauge;
 };

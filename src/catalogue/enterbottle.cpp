@@ -1,8 +1,10 @@
 #include "enterbottle.h"
 
 #include "cellar/bottles.h"
+#include "cellar/companies.h"
 #include "fieldbinding.h"
 #include "platform/prompt.h"
+#include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
 #include "shell/formboxes.h"
 #include "shell/pickdialogs.h"
@@ -132,10 +134,7 @@ TEnterBottle::TEnterBottle(TDataModule1 &dataModule, QWidget *parent)
     for (QLineEdit *b : {Ed_Vintage, Ed_DrinkYearBegin, Ed_DrinkYearEnd, Ed_BestYearBegin, Ed_BestYearEnd, Ed_Format,
                          Ed_PurchaseDate, Ed_Compagny})
         b->installEventFilter(this);
-    connect(Btn_Ok, &QPushButton::clicked, this, [this] {
-        m_data.Bottle.postIfEditing();
-        done(1);
-    });
+    connect(Btn_Ok, &QPushButton::clicked, this, &TEnterBottle::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TEnterBottle::reject);
 
     // Shared with the wine editor's custom captions; the page itself is not shown.
@@ -154,23 +153,20 @@ void TEnterBottle::showEvent(QShowEvent *event)
     if (!m_showing)
         return;
     load();
-    m_supplierChoices = {QStringLiteral("-1")};
+    m_supplierChoices = {-1};
     Ed_Compagny->clear();
     Ed_Compagny->setProperty("tag", 0);
-    Dataset &ds = m_data.Bottle;
-    const qint64 supplier = ds.integer(QStringLiteral("Id_PurchaseCompagny"), -1);
-    const QVariant title =
-        supplier >= 0
-            ? m_data.ADOConnection1.scalar(QStringLiteral("SELECT Title FROM COMPAGNY WHERE ID=") + QString::number(supplier))
-            : QVariant();
-    if (!title.isValid() || title.isNull()) {
-        if (ds.isNull(QStringLiteral("Id_PurchaseCompagny")) || supplier >= 0) {
+    command::guard(m_data.ADOConnection1, [this] {
+        Dataset &ds = m_data.Bottle;
+        const qint64 supplier = ds.integer(QStringLiteral("Id_PurchaseCompagny"), -1);
+        // A supplier deleted meanwhile is not kept as a dangling link.
+        if (const auto title = companies::titleOf(m_data.ADOConnection1, supplier)) {
+            Ed_Compagny->setText(*title);
+        } else if (ds.isNull(QStringLiteral("Id_PurchaseCompagny")) || supplier >= 0) {
             ds.ensureEditing();
             ds.setValue(QStringLiteral("Id_PurchaseCompagny"), -1);
         }
-    } else {
-        Ed_Compagny->setText(title.toString());
-    }
+    });
     refreshOk();
     m_showing = false;
 }
@@ -180,21 +176,20 @@ bool TEnterBottle::eventFilter(QObject *watched, QEvent *event)
     if (watched == Ed_Compagny && event->type() == QEvent::DynamicPropertyChange
         && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "tag" && !m_showing) {
         const int index = Ed_Compagny->property("tag").toInt();
-        if (index >= 0 && index < m_supplierChoices.size()) {
-            m_data.Bottle.ensureEditing();
-            m_data.Bottle.setValue(QStringLiteral("Id_PurchaseCompagny"), m_supplierChoices.at(index).toLongLong());
-        }
+        if (index >= 0 && index < m_supplierChoices.size())
+            command::guard(m_data.ADOConnection1, [this, index] {
+                m_data.Bottle.ensureEditing();
+                m_data.Bottle.setValue(QStringLiteral("Id_PurchaseCompagny"), m_supplierChoices.at(index));
+            });
         return false;
     }
     if (watched == Ed_Format && event->type() == QEvent::MouseButtonDblClick) {
-        try {
+        command::guard(m_data.ADOConnection1, [this] {
             m_fields->followStoredChanges([this] {
                 TTreeMisc organiser(m_data, this);
                 organiser.exec();
             });
-        } catch (const DbError &e) {
-            prompt::error(e.message());
-        }
+        });
         return true;
     }
     if (isEnterKey(event)) {
@@ -229,59 +224,69 @@ void TEnterBottle::refreshMoney()
 
 void TEnterBottle::pickYear(QLineEdit *b, int first)
 {
-    m_data.Bottle.ensureEditing();
-    PickValue(b, false, QStringLiteral("\r") + NumberList(first, 2099));
+    command::guard(m_data.ADOConnection1, [this, b, first] {
+        m_data.Bottle.ensureEditing();
+        PickValue(b, false, QStringLiteral("\r") + NumberList(first, 2099));
+    });
 }
 
 void TEnterBottle::pickFormat()
 {
-    m_data.Bottle.ensureEditing();
-    PickTreeValue(m_data.ADOConnection1, Ed_Format, QStringLiteral("Format"));
+    command::guard(m_data.ADOConnection1, [this] {
+        m_data.Bottle.ensureEditing();
+        PickTreeValue(m_data.ADOConnection1, Ed_Format, QStringLiteral("Format"));
+    });
 }
 
 void TEnterBottle::pickDate()
 {
-    m_data.Bottle.ensureEditing();
-    PickDate(Ed_PurchaseDate, &m_data.Bottle, QStringLiteral("PurchaseDate"));
+    command::guard(m_data.ADOConnection1, [this] {
+        m_data.Bottle.ensureEditing();
+        PickDate(Ed_PurchaseDate, &m_data.Bottle, QStringLiteral("PurchaseDate"));
+    });
 }
 
 void TEnterBottle::pickSupplier()
 {
-    m_data.Bottle.ensureEditing();
-    Dataset &q = m_data.Query;
-    q.close();
-    q.setSqlText(QStringLiteral("SELECT Id, Title FROM COMPAGNY WHERE CoType=1 ORDER BY Title"));
-    q.open();
-    m_supplierChoices = {QStringLiteral("-1")};
-    QString entries = QStringLiteral("\r");
-    for (q.first(); !q.eof(); q.next()) {
-        m_supplierChoices << QString::number(q.integer(QStringLiteral("Id")));
-        entries += q.text(QStringLiteral("Title")) + u'\r';
-    }
-    q.close();
-    PickValue(Ed_Compagny, false, entries);
+    command::guard(m_data.ADOConnection1, [this] {
+        m_data.Bottle.ensureEditing();
+        m_supplierChoices = PickNamed(Ed_Compagny, companies::list(m_data.ADOConnection1, companies::Kind::Supplier));
+    });
 }
 
 void TEnterBottle::deleteLocation()
 {
     if (!prompt::question(QStringLiteral("Désirez-vous supprimer la localisation ?")))
         return;
-    m_data.Bottle.ensureEditing();
-    Ed_Location->clear();
-    m_data.Bottle.setValue(QStringLiteral("Location"), QString());
+    command::guard(m_data.ADOConnection1, [this] {
+        m_data.Bottle.ensureEditing();
+        Ed_Location->clear();
+        m_data.Bottle.setValue(QStringLiteral("Location"), QString());
+    });
     refreshOk();
+}
+
+void TEnterBottle::accept()
+{
+    // A line the database refuses stays open for correction.
+    if (command::guard(
+            m_data.ADOConnection1, [this] { m_data.Bottle.postIfEditing(); },
+            QStringLiteral("La ligne n'a pas pu être enregistrée.")))
+        done(1);
 }
 
 void TEnterBottle::reject()
 {
-    Dataset &ds = m_data.Bottle;
-    if (m_newRow) {
-        if (ds.isEditing())
+    command::guard(m_data.ADOConnection1, [this] {
+        Dataset &ds = m_data.Bottle;
+        if (m_newRow) {
+            if (ds.isEditing())
+                ds.cancel();
+            ds.remove();
+        } else {
             ds.cancel();
-        ds.remove();
-    } else {
-        ds.cancel();
-    }
+        }
+    });
     done(2);
 }
 

@@ -25,6 +25,11 @@ public:
     void setCurrency(const QString &symbol) { m_currency = symbol; }
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     QLineEdit *Ed_Code, *Ed_Quantity, *Ed_Vintage, *Ed_Format, *Ed_PurchaseDate, *Ed_Compagny;
     QLineEdit *Ed_PurchasePrice, *Ed_PurchaseValue;
     QLineEdit *Ed_DrinkYearBegin, *Ed_DrinkYearEnd, *Ed_BestYearBegin, *Ed_BestYearEnd, *Ed_Location;
@@ -35,11 +40,7 @@ public:
     QToolButton *Btn_Location_Select, *Btn_Location_Delete;
     QPushButton *Btn_Ok, *Btn_Cancel;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
+    void accept() override;
     void load();
     void refreshOk();
     void refreshMoney();
@@ -51,7 +52,7 @@ private:
 
     TDataModule1 &m_data;
     FieldBinding *m_fields;
-    QStringList m_supplierChoices; // ids, "-1" for the empty entry
+    QList<qint64> m_supplierChoices; // as the pick list shows them
     QString m_currency = QStringLiteral("€");
     bool m_newRow = false;
     bool m_showing = true;
@@ -67,13 +68,13 @@ public:
     QString from() const;
     QString to() const;
 
-    QLineEdit *Ed_Begin, *Ed_End;
-    QToolButton *Btn_Begin, *Btn_End;
-    QPushButton *Btn_Ok, *Btn_Cancel;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshOk();
+
+    QLineEdit *Ed_Begin, *Ed_End;
+    QToolButton *Btn_Begin, *Btn_End;
+    QPushButton *Btn_Ok, *Btn_Cancel;
 };

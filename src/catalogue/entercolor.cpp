@@ -2,6 +2,7 @@
 
 #include "cellar/tint.h"
 #include "platform/prompt.h"
+#include "shell/commandguard.h"
 #include "storage/datamodule.h"
 
 #include <QDialogButtonBox>
@@ -213,9 +214,11 @@ qint64 TEnterColor::selectedId() const
 
 void TEnterColor::loadList()
 {
+    QList<colours::Entry> entries;
+    command::guard(m_data.ADOConnection1, [&] { entries = colours::list(m_data); });
     m_loading = true;
     List_Color->clear();
-    for (const colours::Entry &e : colours::list(m_data)) {
+    for (const colours::Entry &e : std::as_const(entries)) {
         auto *item = new QListWidgetItem(glassIcon(e.background, e.intensity), e.title, List_Color);
         item->setData(Qt::UserRole, e.id);
     }
@@ -226,7 +229,8 @@ void TEnterColor::loadList()
 
 void TEnterColor::showSelection()
 {
-    const colours::Colour c = colours::load(m_data, selectedId());
+    colours::Colour c;
+    command::guard(m_data.ADOConnection1, [&] { c = colours::load(m_data, selectedId()); });
     if (c.id < 0)
         return;
     Ed_Title->setText(c.title);
@@ -296,12 +300,10 @@ void TEnterColor::Btn_OkClick()
 {
     setEditing(false);
     const colours::Colour c{selectedId(), Ed_Title->text(), m_background, m_text, TrackBar_Intensity->value()};
-    try {
-        colours::save(m_data, c, m_oldTitle);
-    } catch (const DbError &e) {
-        prompt::error(QStringLiteral("La couleur n'a pas pu être enregistrée.\n") + e.message());
+    if (!command::guard(
+            m_data.ADOConnection1, [&] { colours::save(m_data, c, m_oldTitle); },
+            QStringLiteral("La couleur n'a pas pu être enregistrée.")))
         showSelection();
-    }
     List_Color->setFocus();
 }
 
@@ -316,11 +318,8 @@ void TEnterColor::Btn_CancelClick()
 
 void TEnterColor::Btn_AddClick()
 {
-    try {
-        colours::add(m_data);
-    } catch (const DbError &e) {
-        prompt::error(QStringLiteral("La couleur n'a pas pu être ajoutée.\n") + e.message());
-    }
+    command::guard(
+        m_data.ADOConnection1, [this] { colours::add(m_data); }, QStringLiteral("La couleur n'a pas pu être ajoutée."));
     loadList();
     m_loading = true;
     List_Color->setCurrentRow(List_Color->count() - 1);
@@ -340,11 +339,9 @@ void TEnterColor::Btn_DeleteClick()
     }
     if (!prompt::question(QStringLiteral("Désirez-vous supprimer cette couleur ?")))
         return;
-    try {
-        colours::remove(m_data, selectedId(), Ed_Title->text());
-    } catch (const DbError &e) {
-        prompt::error(QStringLiteral("La couleur n'a pas pu être supprimée.\n") + e.message());
-    }
+    command::guard(
+        m_data.ADOConnection1, [this] { colours::remove(m_data, selectedId(), Ed_Title->text()); },
+        QStringLiteral("La couleur n'a pas pu être supprimée."));
     loadList();
     showSelection();
 }

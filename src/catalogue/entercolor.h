@@ -25,6 +25,13 @@ public:
     bool editing() const { return m_editing; }
     qint64 selectedId() const;
 
+    // Escape drops a pending edit first, then closes like " &Fermer".
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QListWidget *List_Color;
     QGroupBox *Pan_Edit;
     QLineEdit *Ed_Title;
@@ -33,13 +40,6 @@ public:
     QLabel *Lab_Intensity, *Img_Preview;
     QPushButton *Btn_Add, *Btn_Modify, *Btn_Delete, *Btn_Ok, *Btn_Cancel, *Btn_Close;
 
-    // Escape drops a pending edit first, then closes like " &Fermer".
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     void loadList();
     void showSelection();
     void updateCommands();

@@ -1,7 +1,6 @@
 #include "fieldbinding.h"
 
 #include "cellar/bottles.h"
-#include "platform/connection.h"
 #include "platform/dataset.h"
 
 #include <QLineEdit>
@@ -49,16 +48,13 @@ void FieldBinding::followStoredChanges(const std::function<void()> &action)
             texts << &b;
             fields << b.field;
         }
-    const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE Id=%3")
-                               .arg(fields.join(QStringLiteral(", ")), m_ds.tableName())
-                               .arg(m_ds.integer(QStringLiteral("Id"), -1));
-    const ResultSet before = m_ds.connection().select(stored);
+    const QVariantList before = m_ds.storedValues(fields);
     action();
-    const ResultSet after = m_ds.connection().select(stored);
-    if (fields.isEmpty() || before.rowCount() == 0 || after.rowCount() == 0)
+    const QVariantList after = m_ds.storedValues(fields);
+    if (before.size() != texts.size() || after.size() != texts.size())
         return;
     for (int c = 0; c < texts.size(); ++c) {
-        const QString was = before.at(0, c).toString(), now = after.at(0, c).toString();
+        const QString was = before.at(c).toString(), now = after.at(c).toString();
         if (was != now && texts[c]->box->text() == was)
             texts[c]->box->setText(now);
     }

@@ -3,6 +3,7 @@
 #include "cellar/characteristics.h"
 #include "platform/busycursor.h"
 #include "platform/prompt.h"
+#include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
 #include "storage/datamodule.h"
 
@@ -218,19 +219,15 @@ void TTreeMisc::decorate(QTreeWidgetItem *item)
 
 void TTreeMisc::load()
 {
-    Dataset &ds = m_data.TreeMisc;
-    const QStringList sql = ds.sql();
-    ds.close();
-    ds.replaceClauseLine(QStringLiteral("ORDER BY"), QStringLiteral("ORDER BY NODEPOS"));
-    ds.open();
+    const QList<characteristics::Node> stored = characteristics::nodes(m_data.ADOConnection1);
     QTreeWidgetItem *previous = nullptr;
     int previousLevel = 0;
     QList<QTreeWidgetItem *> order; // display order, for going backwards
     QList<qint64> skipped;
-    for (ds.first(); !ds.eof(); ds.next()) {
-        const qint64 id = ds.integer(QStringLiteral("Id"));
-        const int level = int(ds.integer(QStringLiteral("NodeLevel")));
-        QTreeWidgetItem *item = newNode(ds.text(QStringLiteral("NodeTitle")), id);
+    for (const characteristics::Node &node : stored) {
+        const qint64 id = node.id;
+        const int level = node.level;
+        QTreeWidgetItem *item = newNode(node.title, id);
         bool placed = true;
         if (level == previousLevel) {
             if (previous && previous->parent())
@@ -267,8 +264,6 @@ void TTreeMisc::load()
         previous = item;
         previousLevel = level;
     }
-    ds.close();
-    ds.setSql(sql);
 
     // Colours live in their own table: their branch stays out of the view,
     // and its rows are kept when the tree is written back.
@@ -292,12 +287,9 @@ void TTreeMisc::load()
     }
     delete colours;
     // Kept rows go after the view's rows in their stored order.
-    const ResultSet rs = m_data.ADOConnection1.select(QStringLiteral("SELECT Id FROM TREE_MISC ORDER BY NodePos"));
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        const qint64 id = rs.at(r, 0).toLongLong();
-        if (hidden.contains(id) || skipped.contains(id))
-            m_kept << id;
-    }
+    for (const characteristics::Node &node : stored)
+        if (hidden.contains(node.id) || skipped.contains(node.id))
+            m_kept << node.id;
     Tree_Misc->setCurrentItem(nullptr);
     Tree_Misc->clearSelection();
 }
@@ -352,13 +344,9 @@ void TTreeMisc::changeValue()
     if (editor.exec() == 1) {
         const QString title = editor.title();
         item->setText(0, title);
-        if (title != m_value) {
-            try {
-                characteristics::rewriteValue(m_data.ADOConnection1, m_branch, m_value, title);
-            } catch (const DbError &e) {
-                prompt::error(e.message());
-            }
-        }
+        if (title != m_value)
+            command::guard(m_data.ADOConnection1,
+                           [&] { characteristics::rewriteValue(m_data.ADOConnection1, m_branch, m_value, title); });
         m_value = title;
     }
     updateCommands();
@@ -369,14 +357,11 @@ void TTreeMisc::deleteValue()
     const QList<QTreeWidgetItem *> sel = Tree_Misc->selectedItems();
     if (sel.isEmpty() || !sel.first()->parent())
         return;
-    if (prompt::question(QStringLiteral("Désirez-vous supprimer cette branche ?"))) {
-        try {
+    if (prompt::question(QStringLiteral("Désirez-vous supprimer cette branche ?")))
+        command::guard(m_data.ADOConnection1, [&] {
             characteristics::rewriteValue(m_data.ADOConnection1, m_branch, m_value, QString());
             delete sel.first();
-        } catch (const DbError &e) {
-            prompt::error(e.message());
-        }
-    }
+        });
     updateCommands();
 }
 
@@ -400,12 +385,13 @@ void TTreeMisc::done(int result)
         QList<characteristics::Node> nodes;
         for (int i = 0; i < Tree_Misc->topLevelItemCount(); ++i)
             collect(Tree_Misc->topLevelItem(i), 0, nodes);
-        try {
-            BusyCursor busy;
-            characteristics::writeBack(m_data.ADOConnection1, nodes, m_loaded, m_kept);
-        } catch (const DbError &e) {
-            prompt::error(QStringLiteral("Les caractéristiques n'ont pas pu être enregistrées.\n%1").arg(e.message()));
-        }
+        command::guard(
+            m_data.ADOConnection1,
+            [&] {
+                const BusyCursor busy;
+                characteristics::writeBack(m_data.ADOConnection1, nodes, m_loaded, m_kept);
+            },
+            QStringLiteral("Les caractéristiques n'ont pas pu être enregistrées."));
     }
     QDialog::done(result);
 }

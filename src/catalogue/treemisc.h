@@ -18,6 +18,7 @@ public:
     TEnterTreeMiscNode(const QString &title, QWidget *parent = nullptr);
     QString title() const;
 
+private:
     QLineEdit *Ed_Title;
     QPushButton *Btn_Ok;
     QPushButton *Btn_Cancel;
@@ -57,6 +58,7 @@ public:
     QString currentBranch() const { return m_branch; }
     QString currentValue() const { return m_value; }
 
+private:
     TMiscTreeView *Tree_Misc;
     QPushButton *Btn_Add;
     QPushButton *Btn_Modify;
@@ -67,7 +69,6 @@ public:
     QAction *Popup_Modify;
     QAction *Popup_Delete;
 
-private:
     void load();
     void updateCommands();
     void onSelected();

@@ -18,6 +18,7 @@ public:
     TComboList(const QString &caption, const QString &text, QWidget *parent = nullptr);
     QString text() const;
 
+private:
     QLabel *Lab_Title;
     QPlainTextEdit *Memo_List;
     QPushButton *Btn_Ok;
@@ -34,6 +35,7 @@ public:
     TFoodList(const QStringList &entries, QWidget *parent = nullptr);
     QString chosen() const;
 
+private:
     QListWidget *List_Food;
     QPushButton *Btn_Ok;
     QPushButton *Btn_Cancel;

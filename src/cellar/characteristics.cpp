@@ -27,6 +27,19 @@ QString GetTreeItemsString(Connection &c, const QString &branch)
     return entries.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+QList<Node> nodes(Connection &c)
+{
+    const ResultSet rs = c.select(QStringLiteral("SELECT Id, NodeTitle, NodeLevel FROM TREE_MISC ORDER BY NodePos"));
+    const int id = int(rs.names.indexOf(QStringLiteral("Id")));
+    const int title = int(rs.names.indexOf(QStringLiteral("NodeTitle")));
+    const int level = int(rs.names.indexOf(QStringLiteral("NodeLevel")));
+    QList<Node> out;
+    out.reserve(rs.rowCount());
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out.append({rs.at(r, id).toLongLong(), rs.at(r, title).toString(), rs.at(r, level).toInt()});
+    return out;
+}
+
 QString followingColumn(const QString &branch)
 {
     if (branch == QStringLiteral("Catégorie"))

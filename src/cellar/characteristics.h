@@ -19,12 +19,14 @@ QString followingColumn(const QString &branch);
 // (empty to clear). Nothing for branches no column follows.
 void rewriteValue(Connection &c, const QString &branch, const QString &oldTitle, const QString &newTitle);
 
-// A node as written back: id -1 for a new node.
+// A node as read and written back: id -1 for a new node.
 struct Node {
     qint64 id = -1;
     QString title;
     int level = 0;
 };
+// Every row of the tree in stored order (NodePos).
+QList<Node> nodes(Connection &c);
 // Writes the nodes in order (NodePos from 0), then the rows kept out of the
 // view after them in their own order, and deletes the loaded rows that are
 // gone. One transaction.

@@ -185,13 +185,50 @@ QStringList bottleList()
     return out;
 }
 
-QString alarmCheck(qint64 dossier)
+namespace {
+
+// The Ids of the dossier's wines below their alarm stock.
+QString alarmList(qint64 dossier)
 {
     return QStringLiteral("SELECT WINE.Id FROM WINE LEFT JOIN BOTTLE ON WINE.Id = BOTTLE.Id_Wine\n"
                           "WHERE WINE.Id_File=%1 AND WINE.AlarmStock IS NOT NULL\n"
-                          "GROUP BY WINE.Id, WINE.AlarmStock\n%2\nLIMIT 1")
+                          "GROUP BY WINE.Id, WINE.AlarmStock\n%2")
         .arg(dossier)
         .arg(figures::belowHaving(QStringLiteral("AlarmStock")));
+}
+
+} // namespace
+
+QString alarmCheck(qint64 dossier)
+{
+    return alarmList(dossier) + QStringLiteral("\nLIMIT 1");
+}
+
+QSet<qint64> winesInAlarm(Connection &c, qint64 dossier)
+{
+    QSet<qint64> out;
+    if (dossier < 0)
+        return out;
+    const ResultSet rs = c.select(alarmList(dossier));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out.insert(rs.at(r, 0).toLongLong());
+    return out;
+}
+
+QString yearCondition(bool drink)
+{
+    return QStringLiteral(" AND BOTTLE.%1Begin<=%year AND BOTTLE.%1End>=%year")
+        .arg(drink ? QStringLiteral("DrinkYear") : QStringLiteral("BestYear"));
+}
+
+QString bottleReportCondition(qint64 dossier, const QString &yearCondition)
+{
+    return QStringLiteral("BOTTLE.Id_File=") + QString::number(dossier) + yearCondition;
+}
+
+QString wineReportCondition(qint64 dossier)
+{
+    return QStringLiteral("WINE.Id_File=") + QString::number(dossier);
 }
 
 QString bottleSummary(const QString &whereLine)
@@ -260,9 +297,90 @@ WineCard makeWineCard(ColumnIndex &v, int r, const Colours &colours)
 
 Colours colours(const ResultSet &rows)
 {
+    ColumnIndex v(rows);
     Colours out;
     for (int r = 0; r < rows.rowCount(); ++r)
-        out.insert(rows.at(r, 0).toString().toLower(), {rows.at(r, 1), rows.at(r, 2)});
+        out.insert(v(r, "Title").toString().toLower(), {v(r, "BackGroundColor"), v(r, "Intensity")});
+    return out;
+}
+
+Colours colours(Connection &c)
+{
+    return colours(c.select(colourList()));
+}
+
+QString wineFilter(qint64 dossier)
+{
+    return QStringLiteral("WHERE WINE.Id_File=") + QString::number(dossier);
+}
+
+QString bottleFilter(qint64 wine)
+{
+    return QStringLiteral("WHERE Id_Wine=") + QString::number(wine);
+}
+
+Totals &Totals::operator+=(const Totals &o)
+{
+    quantity += o.quantity;
+    purchase += o.purchase;
+    value += o.value;
+    return *this;
+}
+
+Totals &Totals::operator-=(const Totals &o)
+{
+    quantity -= o.quantity;
+    purchase -= o.purchase;
+    value -= o.value;
+    return *this;
+}
+
+bool inAlarm(const ResultSet &rows, int r)
+{
+    ColumnIndex v(rows);
+    return v(r, "Alarm").toBool();
+}
+
+Totals totalsOf(const ResultSet &rows, int r)
+{
+    ColumnIndex v(rows);
+    return {v(r, "Quantity").toDouble(), v(r, "PurchaseTotal").toDouble(), v(r, "ValueTotal").toDouble()};
+}
+
+ResultSet oneWine(const Dataset &wineMainList, qint64 wine)
+{
+    QStringList sql = wineMainList.sql();
+    const int where = wineMainList.findClauseLine(QStringLiteral("WHERE"));
+    if (where < 0)
+        return {};
+    sql[where] += QStringLiteral(" AND WINE.Id=") + QString::number(wine);
+    return wineMainList.connection().select(sql.join(u'\n'));
+}
+
+std::optional<Totals> bottleTotals(Connection &c, const QString &whereLine)
+{
+    const ResultSet rs = c.select(bottleSummary(whereLine));
+    if (rs.rowCount() == 0)
+        return std::nullopt;
+    ColumnIndex v(rs);
+    return Totals{v(0, "Quantity").toDouble(), v(0, "PurchasePrice").toDouble(), v(0, "PurchaseValue").toDouble()};
+}
+
+bool anyAlarm(Connection &c, qint64 dossier)
+{
+    return dossier >= 0 && c.select(alarmCheck(dossier)).rowCount() > 0;
+}
+
+QHash<qint64, QImage> thumbnails(Connection &c, qint64 dossier, qint64 wine)
+{
+    const ResultSet rs = c.select(wineThumbnails(dossier, wine));
+    ColumnIndex v(rs);
+    QHash<qint64, QImage> out;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QImage image = QImage::fromData(v(r, "ImgMini2").toByteArray());
+        if (!image.isNull())
+            out.insert(v(r, "Id").toLongLong(), image);
+    }
     return out;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 #include "platform/connection.h"
+#include "platform/dataset.h"
 
 #include <QDate>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // The queries behind the main window's two panes and its lists, and the
@@ -36,8 +39,39 @@ QStringList bottleList();
 // Whether a wine of the dossier is below its alarm stock: the rows of the
 // alarm list, at most one, without what the list shows.
 QString alarmCheck(qint64 dossier);
+// What narrows bottleList() to the lines to drink (or at their peak) in
+// the year "%year": added to its WHERE line, and the same for a printed list.
+QString yearCondition(bool drink);
+QString bottleReportCondition(qint64 dossier, const QString &yearCondition);
+// The dossier's wines, for a printed list.
+QString wineReportCondition(qint64 dossier);
 // Totals of the bottle pane: bottles, purchase cost and estimated value.
 QString bottleSummary(const QString &whereLine);
+
+// WHERE lines of the panes: the wines of a dossier, the lines of a wine.
+QString wineFilter(qint64 dossier);
+QString bottleFilter(qint64 wine);
+
+// Bottles, purchase cost and estimated value of a wine or of a view.
+struct Totals {
+    double quantity = 0, purchase = 0, value = 0;
+    Totals &operator+=(const Totals &o);
+    Totals &operator-=(const Totals &o);
+};
+// Of row r of WineMainList (Quantity, PurchaseTotal, ValueTotal).
+Totals totalsOf(const ResultSet &rows, int r);
+// The row of one wine as WineMainList reads it now: its own statement
+// narrowed to that wine.
+ResultSet oneWine(const Dataset &wineMainList, qint64 wine);
+// Of the bottle lines a WHERE line of BottleMainList selects; none without lines.
+std::optional<Totals> bottleTotals(Connection &c, const QString &whereLine);
+// Whether a wine of the dossier is below its alarm stock; which ones.
+bool anyAlarm(Connection &c, qint64 dossier);
+QSet<qint64> winesInAlarm(Connection &c, qint64 dossier);
+// Whether the wine of row r of WineMainList is in alarm.
+bool inAlarm(const ResultSet &rows, int r);
+// The small pictures of the dossier's wines (or of one wine) that have one.
+QHash<qint64, QImage> thumbnails(Connection &c, qint64 dossier, qint64 wine = -1);
 
 struct WineCard {
     qint64 id = -1;
@@ -71,6 +105,7 @@ struct Colour {
 };
 using Colours = QHash<QString, Colour>;
 Colours colours(const ResultSet &colourList);
+Colours colours(Connection &c);
 
 // The cards of the rows of WineMainList, or the card of row r.
 std::vector<WineCard> wineCards(const ResultSet &rows, const Colours &colours);

@@ -1,5 +1,6 @@
 #include "movements.h"
 
+#include "companies.h"
 #include "platform/connection.h"
 #include "platform/dates.h"
 #include "storage/datamodule.h"
@@ -57,6 +58,31 @@ QStringList historicList()
                             "WINE_APPELLATION ON WINE.Id_Appellation = WINE_APPELLATION.Id")
           << QStringLiteral("WHERE HISTORIC.ID_FILE=-1") << QStringLiteral("ORDER BY ACTIONDATE");
     return lines;
+}
+
+QString historyOfWine(Kind kind, qint64 wine)
+{
+    return QStringLiteral("WHERE ActionType=%1 AND Id_Wine=%2").arg(int(kind)).arg(wine);
+}
+
+QString historyOfYear(qint64 dossier, Kind kind, int year)
+{
+    return QStringLiteral("WHERE WINE.Id_File=%1 AND ActionType=%2 AND Year(HISTORIC.ActionDate)=%3")
+        .arg(dossier)
+        .arg(int(kind))
+        .arg(year);
+}
+
+QString historyReportCondition(qint64 dossier, Kind kind)
+{
+    return QStringLiteral("HISTORIC.Id_File=%1 AND HISTORIC.ActionType=%2 AND Year(HISTORIC.ActionDate)=")
+        .arg(dossier)
+        .arg(int(kind));
+}
+
+void remove(Connection &c, qint64 movement)
+{
+    c.exec(QStringLiteral("DELETE FROM HISTORIC WHERE Id=?"), {movement});
 }
 
 QString exitHeader(int total)
@@ -124,10 +150,8 @@ int exitBottles(Connection &c, qint64 dossier, qint64 wine, const Occasion &occa
 qint64 writeEntry(TDataModule1 &data)
 {
     Dataset &line = data.Bottle;
-    const QString supplier = data.ADOConnection1
-                                 .scalar(QStringLiteral("SELECT Title FROM Compagny WHERE Id=")
-                                         + QString::number(line.integer(QStringLiteral("Id_PurchaseCompagny"), -1)))
-                                 .toString();
+    const QString supplier =
+        companies::titleOf(data.ADOConnection1, line.integer(QStringLiteral("Id_PurchaseCompagny"), -1)).value_or(QString());
     Dataset &h = data.Historic;
     const bool wasOpen = h.isOpen();
     if (!wasOpen)

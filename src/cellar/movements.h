@@ -17,6 +17,14 @@ enum class Kind { Enter = 1, Exit = 2 };
 QStringList bottleExitList(qint64 wine);
 // Movements with their wine; the WHERE line matches no dossier until set.
 QStringList historicList();
+// WHERE line of historicList() for the movements of the kind of one wine,
+// or of a dossier in a year.
+QString historyOfWine(Kind kind, qint64 wine);
+QString historyOfYear(qint64 dossier, Kind kind, int year);
+// The same dossier and kind for a printed history, the year to follow.
+QString historyReportCondition(qint64 dossier, Kind kind);
+// Deletes one movement; the bottle lines stay as they are.
+void remove(Connection &c, qint64 movement);
 
 // What the exit window shows and asks for a total of marked bottles.
 QString exitHeader(int total);

@@ -1,70 +1,21 @@
 #include "wines.h"
 
-#include "platform/jetsql.h"
 #include "sortfiles.h"
 
 namespace wine {
 
 namespace {
-const QString kAppellationSelect = QStringLiteral(
-    "SELECT WINE_COUNTRY.Id as [CountryId], WINE_COUNTRY.Title as [CountryTitle], WINE_REGION.Id as [RegionId], "
-    "WINE_REGION.Title as [RegionTitle], WINE_APPELLATION.Id as [AppellationId], WINE_APPELLATION.Title as "
-    "[AppellationTitle] FROM WINE_APPELLATION LEFT JOIN (WINE_REGION LEFT JOIN WINE_COUNTRY ON WINE_REGION.Id_Country "
-    "= WINE_COUNTRY.Id) ON WINE_APPELLATION.Id_Region = WINE_REGION.Id");
 const QString kSeparator = QStringLiteral(", ");
 } // namespace
 
-QString countryList()
+QString dossierFilter(qint64 dossier)
 {
-    return QStringLiteral("SELECT Id, Title FROM WINE_COUNTRY ORDER BY Title");
+    return QStringLiteral("WHERE Id_File=") + QString::number(dossier);
 }
 
-QString countryByTitle(const QString &title)
+QString oneWineFilter(qint64 dossier, qint64 wine)
 {
-    return QStringLiteral("SELECT Id, Title FROM WINE_COUNTRY WHERE Title=") + jetsql::quote(title);
-}
-
-QStringList regionList(qint64 country)
-{
-    QStringList lines{QStringLiteral("SELECT Id, Id_Country, Title FROM WINE_REGION")};
-    if (country >= 0)
-        lines << QStringLiteral(" WHERE Id_Country=") + QString::number(country);
-    lines << QStringLiteral(" ORDER BY Title");
-    return lines;
-}
-
-QStringList appellationList(qint64 region, qint64 country)
-{
-    QStringList lines{kAppellationSelect};
-    if (region >= 0)
-        lines << QStringLiteral(" WHERE WINE_REGION.Id=") + QString::number(region);
-    else if (country >= 0)
-        lines << QStringLiteral(" WHERE WINE_COUNTRY.Id=") + QString::number(country);
-    lines << QStringLiteral(" ORDER BY WINE_APPELLATION.Title");
-    return lines;
-}
-
-QString appellationById(qint64 appellation)
-{
-    return kAppellationSelect + QStringLiteral(" WHERE WINE_APPELLATION.Id=") + QString::number(appellation);
-}
-
-QString regionWithCountry(qint64 region)
-{
-    return QStringLiteral("SELECT WINE_COUNTRY.Id as [CountryId], WINE_COUNTRY.Title as [CountryTitle], WINE_REGION.Id "
-                          "as [RegionId], WINE_REGION.Title as [RegionTitle] FROM WINE_REGION LEFT JOIN WINE_COUNTRY ON "
-                          "WINE_REGION.Id_Country = WINE_COUNTRY.Id WHERE WINE_REGION.Id=")
-           + QString::number(region);
-}
-
-QString producerList()
-{
-    return QStringLiteral("SELECT Id, Title FROM COMPAGNY WHERE CoType=2 ORDER BY Title");
-}
-
-QString titleOf(const QString &table, qint64 id)
-{
-    return QStringLiteral("SELECT Title FROM %1 WHERE ID=%2").arg(table).arg(id);
+    return QStringLiteral("WHERE Id_File=%1 AND Id=%2").arg(dossier).arg(wine);
 }
 
 QString joinFood(const QStringList &entries)

@@ -2,20 +2,15 @@
 #include <QString>
 #include <QStringList>
 
-// Rules of the wine editor that need no window: the statements behind its
-// reference pick lists, the food-pairing text and the bottle grid's order.
+// Rules of the wine editor that need no window: which wines the data
+// module's Wine dataset holds, the food-pairing text and the bottle grid's
+// order. (Its pick lists come from geography and companies.)
 namespace wine {
 
-// Reference pick lists, rows in the order the list offers them.
-QString countryList();
-QString countryByTitle(const QString &title); // the title is quoted, quotes doubled
-QStringList regionList(qint64 country);       // every region when country < 0
-QStringList appellationList(qint64 region, qint64 country);
-QString appellationById(qint64 appellation); // with its region and country
-QString regionWithCountry(qint64 region);
-QString producerList();
-// The title of a referenced row ("WINE_COUNTRY", "COMPAGNY"...).
-QString titleOf(const QString &table, qint64 id);
+// WHERE lines of the Wine dataset: the wines of a dossier, or one of them
+// (the wine editor needs one row, a dossier may hold thousands).
+QString dossierFilter(qint64 dossier);
+QString oneWineFilter(qint64 dossier, qint64 wine);
 
 // Food pairings: the entries joined with ", "; read back by splitting there.
 QString joinFood(const QStringList &entries);

@@ -5,10 +5,6 @@ class DatasetModel;
 class QPushButton;
 class QTableView;
 class TDataModule1;
-class MainView;
-namespace app {
-struct Folders;
-}
 
 // TBackupList: the history of backups, restores and compactions.
 class TBackupList : public QDialog
@@ -18,24 +14,13 @@ public:
     explicit TBackupList(TDataModule1 &dataModule, QWidget *parent = nullptr);
     ~TBackupList() override;
 
+private:
+    void Btn_PurgeClick();
+    void updatePurge();
+
     QTableView *Grid_Backup;
     QPushButton *Btn_Close;
     QPushButton *Btn_Purge;
-
-    void Btn_PurgeClick();
-
-private:
-    void updatePurge();
     TDataModule1 &m_data;
     DatasetModel *m_model;
 };
-
-// The "Base de données" commands of the main window.
-namespace maintenance {
-
-void backupCommand(MainView &main, TDataModule1 &data, const app::Folders &folders);
-void restoreCommand(MainView &main, TDataModule1 &data, const app::Folders &folders);
-void historyCommand(MainView &main, TDataModule1 &data);
-void compactCommand(MainView &main, TDataModule1 &data);
-
-} // namespace maintenance

@@ -1,112 +1,102 @@
-// The main window's bottle-line commands: cellar entry and line editing.
-#include "mainform.h"
+#include "bottlecommands.h"
 
 #include "catalogue/enterbottle.h"
 #include "cellar/movements.h"
-#include "platform/prompt.h"
-#include "shell/datasetmodel.h"
+#include "enterexitcellar.h"
+#include "shell/commandguard.h"
+#include "shell/mainview.h"
 #include "storage/datamodule.h"
 
-#include <QListView>
-#include <QPushButton>
-#include <QTableView>
-#include <QToolButton>
-
-void TMainForm::connectBottleCommands()
+BottleCommands::BottleCommands(MainView &main, TDataModule1 &data)
+    : m_main(main)
+    , m_data(data)
 {
-    for (QObject *o : std::initializer_list<QObject *>{Btn_Add_Bottle, Btn_Edit_Bottle, Btn_Enter}) {
-        o->setProperty("soon", false);
-        o->setProperty("toolTip", QString());
-    }
-    connect(Btn_Add_Bottle, &QPushButton::clicked, this, [this] { EnterBottles(); });
-    connect(Btn_Enter, &QToolButton::clicked, this, [this] { EnterBottles(); });
-    connect(Btn_Edit_Bottle, &QPushButton::clicked, this, &TMainForm::editCurrentBottle);
-    // A double-click opens the line only while "Fiche" could.
-    const auto onDoubleClick = [this] {
-        if (Btn_Edit_Bottle->isEnabled())
-            editCurrentBottle();
-    };
-    connect(Grid_BottleList, &QListView::doubleClicked, this, onDoubleClick);
-    connect(Grid_Bottle, &QTableView::doubleClicked, this, onDoubleClick);
 }
 
-int TMainForm::EditBottle(qint64 bottle, bool isNew)
+void BottleCommands::attach(CommandSet &set)
 {
-    if (!startEditing(m_data.Bottle, bottle, isNew))
+    m_set = &set;
+    const auto enter = [this] { EnterBottles(m_main.currentWine()); };
+    const auto exit = [this] { exitWine(m_main.currentWine()); };
+    m_add = set.bind(QStringLiteral("Act_Add_Bottle"), enter);
+    m_enter = set.bind(QStringLiteral("Act_Enter"), enter);
+    m_edit = set.bind(QStringLiteral("Act_Edit_Bottle"), [this] { editLine(m_main.currentBottle()); });
+    m_exit = set.bind(QStringLiteral("Act_Delete_Bottle"), exit);
+    m_barExit = set.bind(QStringLiteral("Act_Exit"), exit);
+}
+
+void BottleCommands::update(const CommandState &state)
+{
+    m_set->enable(m_enter, state.dossierOpen);
+    m_set->enable(m_add, state.dossierOpen && state.wineChosen);
+    m_set->enable(m_barExit, state.dossierOpen && state.wineChosen);
+    m_set->enable(m_edit, state.dossierOpen && state.bottleChosen);
+    m_set->enable(m_exit, state.dossierOpen && state.bottleChosen);
+}
+
+int BottleCommands::EditBottle(qint64 bottle, bool isNew)
+{
+    if (!m_data.Bottle.editRow(bottle, isNew))
         return 2;
-    TEnterBottle editor(m_data, this);
+    TEnterBottle editor(m_data, m_main.widget());
     editor.setNewRow(isNew);
-    editor.setCurrency(m_currency);
+    editor.setCurrency(m_main.currency());
     const int result = editor.exec();
-    ShowWineSummary();
+    m_main.ShowWineSummary();
     return result;
 }
 
-qint64 TMainForm::EnterBottles(qint64 wine)
+qint64 BottleCommands::EnterBottles(qint64 wine)
 {
     if (wine < 0)
         return -1;
     qint64 id = -1;
     m_data.setCurrentWine(wine);
-    try {
+    command::guard(m_data.ADOConnection1, [&] {
         m_data.Bottle.close();
         m_data.Bottle.open();
         if (EditBottle(-1, true) == 1) {
             id = m_data.Bottle.integer(QStringLiteral("Id"));
             movements::writeEntry(m_data);
         }
-    } catch (const DbError &e) {
-        prompt::error(e.message());
-    }
+    });
     m_data.Bottle.close();
     if (id >= 0)
-        afterBottleChange(id);
-    UpdateCommands();
+        m_main.refreshStock(id);
+    m_main.UpdateCommands();
     return id;
 }
 
-void TMainForm::editCurrentBottle()
+void BottleCommands::editLine(qint64 bottle)
 {
-    editBottleLine(currentBottle());
-}
-
-void TMainForm::editBottleLine(qint64 id)
-{
-    if (id < 0)
+    if (bottle < 0)
         return;
-    try {
+    command::guard(m_data.ADOConnection1, [&] {
         m_data.Bottle.close();
         m_data.Bottle.open();
-        EditBottle(id, false);
-    } catch (const DbError &e) {
-        prompt::error(e.message());
-    }
+        EditBottle(bottle, false);
+    });
     m_data.Bottle.close();
-    afterBottleChange(id);
-    UpdateCommands();
+    m_main.refreshStock(bottle);
+    m_main.UpdateCommands();
 }
 
-bool TMainForm::startEditing(Dataset &ds, qint64 id, bool isNew)
+int BottleCommands::ExitBottles(qint64 wine)
 {
-    if (!ds.isOpen())
-        ds.open();
-    if (isNew) {
-        ds.insert();
-        return true;
+    if (wine < 0)
+        return 2;
+    TEnterExitCellar window(m_data, wine, m_main.currency(), m_main.widget());
+    return window.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+int BottleCommands::exitWine(qint64 wine)
+{
+    const int result = ExitBottles(wine);
+    if (result == 1) {
+        // Only this wine changed: its card and the heading follow, no rebuild.
+        m_main.RefreshBottleList(m_main.currentBottle());
+        m_main.RefreshWineList(m_main.currentWine(), false, false, false);
     }
-    if (!ds.locate(QStringLiteral("Id"), id))
-        return false;
-    ds.edit();
-    return true;
-}
-
-void TMainForm::afterBottleChange(qint64 bottle)
-{
-    m_notify = false;
-    WineMainList.refreshKeepingPosition();
-    if (!cardLayout())
-        m_wineGrid->reload();
-    m_notify = true;
-    RefreshBottleList(bottle);
-    RefreshWineList(currentWine(), false, false, false);
+    m_main.UpdateCommands();
+    return result;
 }

@@ -1,11 +1,9 @@
 #include "bottlelist.h"
 
+#include "cellar/mainlists.h"
 #include "platform/dataset.h"
 #include "shell/listcolumns.h"
 #include "texts/languagehook.h"
-
-#include <QLabel>
-#include <QToolButton>
 
 namespace {
 
@@ -34,26 +32,14 @@ TBottleList::TBottleList(Dataset &bottleList, const QString &currency, QWidget *
 {
     setTitle(QStringLiteral("  Liste des bouteilles"));
     sortBy(QStringLiteral("Vintage"));
-    connect(Btn_YearPrev, &QToolButton::clicked, this, [this] { setYear(m_year - 1); });
-    connect(Btn_YearNext, &QToolButton::clicked, this, [this] { setYear(m_year + 1); });
     texts::translateWindow(this, QStringLiteral("BottleList"));
-}
-
-void TBottleList::setYear(int year)
-{
-    m_year = year;
-    refresh();
 }
 
 void TBottleList::refresh()
 {
-    const QString year = QString::number(m_year);
-    const QString t = title();
-    if (t.size() >= 4)
-        setTitle(t.left(t.size() - 4) + year);
-    Lab_Year->setText(year);
+    showYear();
+    const QString year = QString::number(this->year());
     QString condition = m_condition;
-    query().replaceClauseLine(QStringLiteral("WHERE"), QStringLiteral("WHERE WINE.Id_File=") + QString::number(m_dossier)
-                                                           + condition.replace(QStringLiteral("%year"), year));
+    query().setFilterLine(mainlists::wineFilter(m_dossier) + condition.replace(QStringLiteral("%year"), year));
     reopen();
 }

@@ -13,9 +13,7 @@ public:
     void setCondition(const QString &condition) { m_condition = condition; }
     QString condition() const { return m_condition; }
 
-    int year() const { return m_year; }
-    // Shows the year in the title and the year control, and runs the query.
-    void setYear(int year);
+    // Shows the year and runs the query for it.
     void refresh() override;
 
     qint64 selectedWine() const { return currentKey(QStringLiteral("WineId")); }
@@ -24,5 +22,4 @@ public:
 private:
     qint64 m_dossier = -1;
     QString m_condition;
-    int m_year = 0;
 };

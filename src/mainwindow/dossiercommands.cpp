@@ -4,21 +4,43 @@
 #include "mainwindow/dossierwindows.h"
 #include "platform/busycursor.h"
 #include "platform/prompt.h"
+#include "shell/commandguard.h"
 #include "shell/mainview.h"
 #include "shell/progresswindows.h"
 #include "storage/datamodule.h"
 #include "storage/dossiers.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 DossierCommands::DossierCommands(MainView &main, TDataModule1 &data, const app::Folders &folders)
-    : QObject(main.widget())
-    , m_main(main)
+    : m_main(main)
     , m_data(data)
     , m_folders(folders)
 {
+}
+
+void DossierCommands::attach(CommandSet &set)
+{
+    m_set = &set;
+    m_open = set.bind(QStringLiteral("Popup_File_Open"), [this] { open(); });
+    m_close = set.bind(QStringLiteral("Popup_File_Close"), [this] { m_main.CloseDossier(); });
+    m_edit = set.bind(QStringLiteral("Popup_File_Edit"), [this] { edit(); });
+    m_create = set.bind(QStringLiteral("Popup_File_Add"), [this] { create(); });
+    m_remove = set.bind(QStringLiteral("Popup_File_Delete"), [this] { remove(); });
+    set.bind(QStringLiteral("Popup_File_Exit"), [this] { m_main.widget()->close(); });
+}
+
+// A dossier must be closed before another is opened or created.
+void DossierCommands::update(const CommandState &state)
+{
+    m_set->enable(m_open, !state.dossierOpen && state.anyDossier);
+    m_set->enable(m_create, !state.dossierOpen);
+    for (QAction *a : {m_close, m_edit, m_remove})
+        m_set->enable(a, state.dossierOpen);
 }
 
 QString DossierCommands::deletionBackupName(const app::Folders &folders, const QDateTime &when)
@@ -29,35 +51,27 @@ QString DossierCommands::deletionBackupName(const app::Folders &folders, const Q
 
 void DossierCommands::open()
 {
-    dossiers::Entry chosen;
-    QString stored;
-    try {
-        TFileList list(dossiers::list(m_data), m_main.widget());
-        if (list.exec() != QDialog::Accepted)
-            return;
-        chosen = list.chosen();
-        if (chosen.id < 0)
-            return;
-        stored = dossiers::storedPassword(m_data, chosen.id);
-        if (!stored.isEmpty()) {
-            TEnterPassWord ask(m_main.widget());
-            if (ask.exec() != QDialog::Accepted)
-                return;
-            if (!dossiers::checkPassword(stored, ask.password())) {
-                prompt::information(QStringLiteral("Mot de passe incorrect !"));
-                return;
-            }
-            // The plain value still works if it cannot be replaced now.
-            if (dossiers::needsUpgrade(stored)) {
-                try {
-                    dossiers::setStoredPassword(m_data, chosen.id, dossiers::hashPassword(ask.password()));
-                } catch (const DbError &) {
-                }
-            }
-        }
-    } catch (const DbError &e) {
-        prompt::error(e.message());
+    TFileList list(dossiers::list(m_data), m_main.widget());
+    if (list.exec() != QDialog::Accepted)
         return;
+    const dossiers::Entry chosen = list.chosen();
+    if (chosen.id < 0)
+        return;
+    const QString stored = dossiers::storedPassword(m_data, chosen.id);
+    if (!stored.isEmpty()) {
+        TEnterPassWord ask(m_main.widget());
+        if (ask.exec() != QDialog::Accepted)
+            return;
+        if (!dossiers::checkPassword(stored, ask.password())) {
+            prompt::information(QStringLiteral("Mot de passe incorrect !"));
+            return;
+        }
+        // The plain value still works if it cannot be replaced now: said, then opened.
+        if (dossiers::needsUpgrade(stored))
+            command::guard(
+                m_data.ADOConnection1,
+                [&] { dossiers::setStoredPassword(m_data, chosen.id, dossiers::hashPassword(ask.password())); },
+                QStringLiteral("Le mot de passe n'a pas pu être chiffré ; il reste valable tel quel."));
     }
     m_main.OpenDossier(chosen.id, chosen.name);
 }
@@ -67,7 +81,7 @@ void DossierCommands::create()
     Dataset &ds = m_data.MainFile;
     qint64 id = -1;
     QString name;
-    try {
+    command::guard(m_data.ADOConnection1, [&] {
         ds.close();
         ds.open();
         ds.append();
@@ -76,20 +90,19 @@ void DossierCommands::create()
             id = ds.integer(QStringLiteral("ID"), -1);
             name = ds.text(QStringLiteral("LoginName"));
         }
-        ds.close();
-    } catch (const DbError &e) {
-        ds.close();
-        prompt::error(e.message());
-    }
-    if (id >= 0)
+    });
+    ds.close();
+    if (id >= 0) {
+        m_main.dossiersChanged();
         m_main.OpenDossier(id, name);
+    }
     m_main.UpdateCommands();
 }
 
 void DossierCommands::edit()
 {
     Dataset &ds = m_data.MainFile;
-    try {
+    command::guard(m_data.ADOConnection1, [&] {
         ds.close();
         ds.open();
         if (ds.locate(QStringLiteral("ID"), m_main.currentDossier())) {
@@ -97,11 +110,8 @@ void DossierCommands::edit()
             TEnterFile editor(ds, m_main.widget());
             editor.exec();
         }
-        ds.close();
-    } catch (const DbError &e) {
-        ds.close();
-        prompt::error(e.message());
-    }
+    });
+    ds.close();
     m_main.UpdateCommands();
 }
 
@@ -130,7 +140,7 @@ void DossierCommands::remove()
         return;
     }
 
-    BusyCursor busy;
+    const BusyCursor busy;
     TWait wait(m_main.widget());
     wait.setTask(QStringLiteral("Suppression du dossier"));
     wait.setMessage(QStringLiteral("Quelques instants, SVP ..."));
@@ -138,16 +148,12 @@ void DossierCommands::remove()
     wait.setPosition(0);
     wait.open();
     m_main.widget()->setEnabled(false);
-    bool deleted = false;
-    try {
-        m_data.deleteDossier(id, wait);
-        deleted = true;
-    } catch (const DbError &e) {
-        prompt::error(e.message());
-    }
+    const bool deleted = command::guard(m_data.ADOConnection1, [&] { m_data.deleteDossier(id, wait); });
     m_data.MainFile.close();
-    if (deleted)
+    if (deleted) {
+        m_main.dossiersChanged();
         m_main.CloseDossier();
+    }
     m_main.widget()->setEnabled(true);
     wait.finish();
 }

@@ -1,18 +1,21 @@
 #pragma once
+#include "shell/commandset.h"
 #include "storage/appfolders.h"
 
-#include <QObject>
-
+class QAction;
 class QDateTime;
 class TDataModule1;
 class MainView;
 
-// The File-menu commands that open, create, edit and delete dossiers.
-class DossierCommands : public QObject
+// The File menu: open, create, edit and delete dossiers, close the one
+// open, and leave the program.
+class DossierCommands : public CommandFamily
 {
-    Q_OBJECT
 public:
     DossierCommands(MainView &main, TDataModule1 &data, const app::Folders &folders);
+
+    void attach(CommandSet &set) override;
+    void update(const CommandState &state) override;
 
     void open();
     void create();
@@ -26,4 +29,6 @@ private:
     MainView &m_main;
     TDataModule1 &m_data;
     app::Folders m_folders;
+    CommandSet *m_set = nullptr;
+    QAction *m_open = nullptr, *m_create = nullptr, *m_close = nullptr, *m_edit = nullptr, *m_remove = nullptr;
 };

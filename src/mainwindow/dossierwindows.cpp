@@ -1,7 +1,7 @@
 #include "dossierwindows.h"
 
 #include "platform/dataset.h"
-#include "platform/prompt.h"
+#include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
 
 #include <QCheckBox>
@@ -135,7 +135,7 @@ void TEnterFile::accept()
 {
     if (!Btn_Ok->isEnabled())
         return;
-    try {
+    const bool posted = command::guard(m_row.connection(), [this] {
         m_row.ensureEditing();
         m_row.setValue(QStringLiteral("LoginName"), Ed_Name->text());
         m_row.setValue(QStringLiteral("FullName"), Ed_Owner->text());
@@ -145,16 +145,15 @@ void TEnterFile::accept()
         else if (!Ed_Password->text().isEmpty())
             m_row.setValue(QStringLiteral("LoginPassword"), dossiers::hashPassword(Ed_Password->text()));
         m_row.post();
-    } catch (const DbError &e) {
-        prompt::error(e.message());
-        return;
-    }
-    QDialog::accept();
+    });
+    // The database refused: the window stays open for another try.
+    if (posted)
+        QDialog::accept();
 }
 
 void TEnterFile::reject()
 {
-    m_row.cancel();
+    command::guard(m_row.connection(), [this] { m_row.cancel(); });
     QDialog::reject();
 }
 

@@ -19,10 +19,9 @@ public:
     // The chosen dossier once accepted.
     dossiers::Entry chosen() const;
 
+private:
     QListWidget *List_Files;
     QPushButton *Btn_Ok, *Btn_Cancel, *Btn_Close;
-
-private:
     QList<dossiers::Entry> m_entries;
 };
 
@@ -37,12 +36,11 @@ public:
     void accept() override; // posts; stays open when the database refuses
     void reject() override; // cancels the row's changes
 
+private:
     QLineEdit *Ed_Name, *Ed_Password, *Ed_Owner;
     QPlainTextEdit *Ed_Comment;
     QCheckBox *Chk_NoPassword;
     QPushButton *Btn_Ok, *Btn_Cancel;
-
-private:
     Dataset &m_row;
 };
 
@@ -54,6 +52,7 @@ public:
     explicit TEnterPassWord(QWidget *parent = nullptr);
     QString password() const;
 
+private:
     QLineEdit *Ed_Password;
     QPushButton *Btn_Ok, *Btn_Cancel;
 };

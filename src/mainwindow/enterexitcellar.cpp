@@ -4,6 +4,7 @@
 #include "catalogue/valuelists.h"
 #include "platform/dates.h"
 #include "platform/prompt.h"
+#include "shell/commandguard.h"
 #include "shell/datagrid.h"
 #include "shell/datasetmodel.h"
 #include "shell/formboxes.h"
@@ -155,10 +156,12 @@ TEnterExitCellar::TEnterExitCellar(TDataModule1 &dataModule, qint64 wine, const 
     Btn_Event = dropButton(this, "Btn_Event", QStringLiteral("…"));
     Btn_Appreciation = dropButton(this, "Btn_Appreciation", QStringLiteral("…"));
     connect(Btn_Date, &QToolButton::clicked, this, [this] { PickDate(Ed_Date); });
-    connect(Btn_Event, &QToolButton::clicked, this,
-            [this] { PickValue(Ed_Event, true, m_data.ComboItems, QStringLiteral("Event")); });
-    connect(Btn_Appreciation, &QToolButton::clicked, this,
-            [this] { PickValue(Ed_Appreciation, true, m_data.ComboItems, QStringLiteral("Appreciation")); });
+    connect(Btn_Event, &QToolButton::clicked, this, command::guarded(m_data.ADOConnection1, [this] {
+                PickValue(Ed_Event, true, m_data.ComboItems, QStringLiteral("Event"));
+            }));
+    connect(Btn_Appreciation, &QToolButton::clicked, this, command::guarded(m_data.ADOConnection1, [this] {
+                PickValue(Ed_Appreciation, true, m_data.ComboItems, QStringLiteral("Appreciation"));
+            }));
     Memo_Guest = new QPlainTextEdit(this);
     Memo_Guest->setObjectName(QStringLiteral("Memo_Guest"));
     Memo_Dish = new QPlainTextEdit(this);
@@ -210,11 +213,9 @@ TEnterExitCellar::TEnterExitCellar(TDataModule1 &dataModule, qint64 wine, const 
     layout->addLayout(occasion);
     layout->addLayout(buttons);
 
-    try {
-        movements::resetMarks(m_data.ADOConnection1, m_wine);
-    } catch (const DbError &e) {
-        prompt::error(QStringLiteral("Les bouteilles n'ont pas pu être préparées pour la sortie :\n") + e.message());
-    }
+    command::guard(
+        m_data.ADOConnection1, [this] { movements::resetMarks(m_data.ADOConnection1, m_wine); },
+        QStringLiteral("Les bouteilles n'ont pas pu être préparées pour la sortie :"));
     connect(Grid_Exit->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { placeUpDown(); });
     reopen(-1);
     Grid_Exit->setFocus();
@@ -223,11 +224,8 @@ TEnterExitCellar::TEnterExitCellar(TDataModule1 &dataModule, qint64 wine, const 
 void TEnterExitCellar::reopen(qint64 keep)
 {
     BottleExitList.close();
-    try {
-        BottleExitList.open();
-    } catch (const DbError &e) {
-        prompt::error(QStringLiteral("Les bouteilles n'ont pas pu être lues :\n") + e.message());
-    }
+    command::guard(
+        m_data.ADOConnection1, [this] { BottleExitList.open(); }, QStringLiteral("Les bouteilles n'ont pas pu être lues :"));
     m_model->reload();
     int row = 0;
     for (int r = 0; r < m_model->rowCount(); ++r)
@@ -260,12 +258,13 @@ void TEnterExitCellar::step(int delta)
     if (row < 0)
         return;
     const qint64 id = BottleExitList.valueAt(row, QStringLiteral("Id")).toLongLong();
-    try {
-        if (movements::changeMark(m_data.ADOConnection1, id, delta))
-            m_total += delta;
-    } catch (const DbError &e) {
-        prompt::error(QStringLiteral("La bouteille n'a pas pu être marquée :\n") + e.message());
-    }
+    command::guard(
+        m_data.ADOConnection1,
+        [&] {
+            if (movements::changeMark(m_data.ADOConnection1, id, delta))
+                m_total += delta;
+        },
+        QStringLiteral("La bouteille n'a pas pu être marquée :"));
     reopen(id);
 }
 
@@ -276,12 +275,11 @@ void TEnterExitCellar::confirm()
     if (prompt::question(movements::exitQuestion(m_total))) {
         const movements::Occasion occasion{movements::exitDate(Ed_Date->text()), Ed_Event->text(), Ed_Appreciation->text(),
                                            Memo_Guest->toPlainText(), Memo_Dish->toPlainText()};
-        try {
-            movements::exitBottles(m_data.ADOConnection1, m_data.currentDossier(), m_wine, occasion);
-        } catch (const DbError &e) {
-            prompt::error(QStringLiteral("La sortie de cave n'a pas pu être enregistrée :\n") + e.message());
+        if (!command::guard(
+                m_data.ADOConnection1,
+                [&] { movements::exitBottles(m_data.ADOConnection1, m_data.currentDossier(), m_wine, occasion); },
+                QStringLiteral("La sortie de cave n'a pas pu être enregistrée :")))
             return;
-        }
     }
     accept();
 }
@@ -312,8 +310,10 @@ bool TEnterExitCellar::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonDblClick && (watched == Ed_Event || watched == Ed_Appreciation)) {
         const bool ev = watched == Ed_Event;
-        EditValueList(ev ? QStringLiteral(" Evénements") : QStringLiteral(" Appréciations"),
-                      ev ? QStringLiteral("Event") : QStringLiteral("Appreciation"), m_data.ComboItems, this);
+        command::guard(m_data.ADOConnection1, [&] {
+            EditValueList(ev ? QStringLiteral(" Evénements") : QStringLiteral(" Appréciations"),
+                          ev ? QStringLiteral("Event") : QStringLiteral("Appreciation"), m_data.ComboItems, this);
+        });
         return true;
     }
     return QDialog::eventFilter(watched, event);

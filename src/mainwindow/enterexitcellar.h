@@ -23,6 +23,15 @@ public:
 
     int total() const { return m_total; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void step(int delta);
+    void reopen(qint64 keep);
+    void placeUpDown();
+    void confirm();
+
     Dataset BottleExitList;
     QLabel *Lab_Header;
     QTableView *Grid_Exit;
@@ -33,15 +42,6 @@ public:
     QToolButton *Btn_Date, *Btn_Event, *Btn_Appreciation;
     QPlainTextEdit *Memo_Guest, *Memo_Dish;
     QPushButton *Btn_Ok, *Btn_Cancel;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void step(int delta);
-    void reopen(qint64 keep);
-    void placeUpDown();
-    void confirm();
 
     TDataModule1 &m_data;
     qint64 m_wine;

@@ -17,9 +17,7 @@ public:
     THistoricList(Dataset &historicList, Kind kind, const QString &currency, QWidget *parent = nullptr);
 
     void setDossier(qint64 dossier) { m_dossier = dossier; }
-    int year() const { return m_year; }
-    // Shows the year in the title and the year control, and runs the query.
-    void setYear(int year);
+    // Shows the year and runs the query for it.
     void refresh() override;
 
     qint64 selectedWine() const { return currentKey(QStringLiteral("Id_Wine")); }
@@ -28,7 +26,6 @@ public:
 private:
     Kind m_kind;
     qint64 m_dossier = -1;
-    int m_year = 0;
 };
 
 namespace movements {

@@ -2,7 +2,8 @@
 #include "cellar/sortfiles.h"
 
 #include "platform/dataset.h"
-#include "platform/prompt.h"
+#include "shell/commandguard.h"
+#include "shell/soon.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -95,8 +96,7 @@ ListWindow::ListWindow(Dataset &query, const QString &name, const QString &keyFi
     Btn_Print->setObjectName(QStringLiteral("Btn_Print"));
     Btn_Print->setAutoDefault(false);
     // Printing arrives with the reports.
-    Btn_Print->setEnabled(false);
-    Btn_Print->setToolTip(QStringLiteral("Bientôt disponible"));
+    soon::mark(Btn_Print);
     Btn_Ok->setObjectName(QStringLiteral("Btn_Ok"));
     Btn_Ok->setDefault(true);
     Btn_Ok->setEnabled(false);
@@ -105,6 +105,8 @@ ListWindow::ListWindow(Dataset &query, const QString &name, const QString &keyFi
         b->setMinimumWidth(96);
     connect(Btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_YearPrev, &QToolButton::clicked, this, [this] { setYear(m_year - 1); });
+    connect(Btn_YearNext, &QToolButton::clicked, this, [this] { setYear(m_year + 1); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(Lab_Title, 1);
@@ -137,6 +139,20 @@ void ListWindow::setYearVisible(bool on)
     m_yearBox->setVisible(on);
 }
 
+void ListWindow::setYear(int year)
+{
+    m_year = year;
+    refresh();
+}
+
+void ListWindow::showYear()
+{
+    const QString year = QString::number(m_year);
+    if (m_title.size() >= 4)
+        setTitle(m_title.left(m_title.size() - 4) + year);
+    Lab_Year->setText(year);
+}
+
 void ListWindow::sortBy(const QString &column)
 {
     m_sortColumn = column;
@@ -158,11 +174,8 @@ void ListWindow::reopen()
 {
     const qint64 current = currentKey(m_keyField);
     m_query.close();
-    try {
-        m_query.open();
-    } catch (const DbError &e) {
-        prompt::error(QStringLiteral("La liste n'a pas pu être lue :\n") + e.message());
-    }
+    command::guard(
+        m_query.connection(), [this] { m_query.open(); }, QStringLiteral("La liste n'a pas pu être lue :"));
     m_model->reload();
     int row = 0;
     if (current >= 0)

@@ -36,9 +36,28 @@ public:
     // Runs the query as configured.
     virtual void refresh();
 
+    // The year the list is about (for the lists that show one): shown at
+    // the end of the title and in the year control, then the query runs.
+    int year() const { return m_year; }
+    void setYear(int year);
+
     // Row of the grid's current line, -1 when the list is empty.
     int currentRow() const;
     qint64 currentKey(const QString &field) const;
+
+protected:
+    ListWindow(Dataset &query, const QString &name, const QString &keyField, const std::vector<ListColumn> &columns,
+               QWidget *parent);
+    Dataset &query() { return m_query; }
+    QTableView *grid() const { return Grid_List; }
+    void setYearVisible(bool on);
+    // The year in the last four characters of the title and in the year control.
+    void showYear();
+    // Closes and opens the query, keeping the current line when it is still listed.
+    void reopen();
+
+private:
+    void fitColumns();
 
     QLabel *Lab_Title;
     QLabel *Lab_Year;
@@ -49,18 +68,8 @@ public:
     QPushButton *Btn_Ok;
     QPushButton *Btn_Cancel;
 
-protected:
-    ListWindow(Dataset &query, const QString &name, const QString &keyField, const std::vector<ListColumn> &columns,
-               QWidget *parent);
-    Dataset &query() { return m_query; }
-    void setYearVisible(bool on);
-    // Closes and opens the query, keeping the current line when it is still listed.
-    void reopen();
-
-private:
-    void fitColumns();
-
     Dataset &m_query;
+    int m_year = 0;
     QString m_keyField;
     ListModel *m_model;
     QWidget *m_yearBox;

@@ -13,19 +13,17 @@ std::optional<Choice> showBottles(Kind kind, Connection &connection, qint64 doss
                                   int year)
 {
     const bool drink = kind == Kind::Drink;
-    const QString pair = drink ? QStringLiteral("DrinkYear") : QStringLiteral("BestYear");
-    const QString condition = QStringLiteral(" AND BOTTLE.%1Begin<=%year AND BOTTLE.%1End>=%year").arg(pair);
+    const QString condition = mainlists::yearCondition(drink);
 
     Dataset query(connection, QStringLiteral("BottleList"), mainlists::bottleList());
-    query.replaceClauseLine(QStringLiteral("WHERE"), QStringLiteral("WHERE WINE.Id_File=") + QString::number(dossier));
+    query.setFilterLine(mainlists::wineFilter(dossier));
     TBottleList window(query, currency, parent);
     const QString y = QString::number(year);
     window.setTitle((drink ? QStringLiteral("  Liste des bouteilles consommables en ")
                            : QStringLiteral("  Liste des bouteilles à leur apogée en "))
                     + y);
     window.setCondition(condition);
-    window.setReport({QStringLiteral("Bottlelist"), QStringLiteral("BOTTLE.Id_File=") + QString::number(dossier) + condition,
-                      QString(),
+    window.setReport({QStringLiteral("Bottlelist"), mainlists::bottleReportCondition(dossier, condition), QString(),
                       drink ? QStringLiteral("Liste des bouteilles consommables en ")
                             : QStringLiteral("Liste des bouteilles à boire (apogée) en ")});
     window.setDossier(dossier);
@@ -42,12 +40,12 @@ std::optional<Choice> showWines(Kind kind, Connection &connection, qint64 dossie
         kind == Kind::Alarm ? QStringLiteral("Liste des alcools en alertes") : QStringLiteral("Liste des alcools à acheter");
 
     Dataset query(connection, QStringLiteral("WineList"), mainlists::wineList());
-    query.replaceClauseLine(QStringLiteral("WHERE"), QStringLiteral("WHERE WINE.Id_File=") + QString::number(dossier));
+    query.setFilterLine(mainlists::wineFilter(dossier));
     const QString having = figures::belowHaving(threshold);
     query.replaceClauseLine(QStringLiteral("HAVING"), having);
     TWineList window(query, parent);
     window.setTitle(QStringLiteral("  ") + title);
-    window.setReport({QStringLiteral("WineStocklist"), QStringLiteral("WINE.Id_File=") + QString::number(dossier),
+    window.setReport({QStringLiteral("WineStocklist"), mainlists::wineReportCondition(dossier),
                       having.mid(QStringLiteral("HAVING ").size()), title});
     window.refresh();
     if (window.exec() != QDialog::Accepted || window.selectedWine() < 0)

@@ -1,111 +1,116 @@
-// The main window's wine commands: new wine, wine editor, double-click.
-#include "mainform.h"
+#include "winecommands.h"
 
+#include "bottlecommands.h"
 #include "catalogue/enterwine.h"
+#include "cellar/wines.h"
 #include "platform/prompt.h"
-#include "shell/cardmodels.h"
-#include "shell/datasetmodel.h"
+#include "shell/commandguard.h"
+#include "shell/mainview.h"
 #include "storage/datamodule.h"
 
 #include <QAction>
-#include <QListView>
-#include <QPushButton>
-#include <QTableView>
 
-void TMainForm::connectWineCommands()
+WineCommands::WineCommands(MainView &main, TDataModule1 &data, BottleCommands &bottles)
+    : m_main(main)
+    , m_data(data)
+    , m_bottles(bottles)
 {
-    connect(Btn_Add_Wine, &QPushButton::clicked, this, &TMainForm::addWine);
-    connect(Btn_Edit_Wine, &QPushButton::clicked, this, &TMainForm::editCurrentWine);
-    // A double-click opens the wine only while "Fiche" could (never on a filler row).
-    const auto onDoubleClick = [this] {
-        if (Btn_Edit_Wine->isEnabled())
-            editCurrentWine();
-    };
-    connect(Grid_WineList, &QListView::doubleClicked, this, onDoubleClick);
-    connect(Grid_Wine, &QTableView::doubleClicked, this, onDoubleClick);
 }
 
-int TMainForm::EditWine(qint64 wine, bool isNew)
+void WineCommands::attach(CommandSet &set)
 {
-    if (!startEditing(m_data.Wine, wine, isNew))
+    m_set = &set;
+    m_add = set.bind(QStringLiteral("Act_Add_Wine"), [this] { add(); });
+    m_edit = set.bind(QStringLiteral("Act_Edit_Wine"), [this] { editCurrent(); });
+    m_delete = set.bind(QStringLiteral("Act_Delete_Wine"), [this] { DeleteWine(); });
+}
+
+void WineCommands::update(const CommandState &state)
+{
+    m_set->enable(m_add, state.dossierOpen);
+    m_set->enable(m_edit, state.dossierOpen && state.wineChosen);
+    m_set->enable(m_delete, state.dossierOpen && state.wineChosen);
+}
+
+int WineCommands::EditWine(qint64 wine, bool isNew)
+{
+    if (!m_data.Wine.editRow(wine, isNew))
         return 2;
     TEnterWine::Commands commands;
-    commands.enterBottles = [this](qint64 w) { return EnterBottles(w); };
+    commands.enterBottles = [this](qint64 w) { return m_bottles.EnterBottles(w); };
     commands.editBottle = [this](qint64 bottle) {
-        editBottleLine(bottle);
+        m_bottles.editLine(bottle);
         return 1;
     };
-    commands.exitBottles = [this](qint64 w) { return exitWine(w); };
+    commands.exitBottles = [this](qint64 w) { return m_bottles.exitWine(w); };
     commands.producers = [this] {
-        if (auto *producers = findChild<QAction *>(QStringLiteral("Popup_Param_Producer")); producers && producers->isEnabled())
+        if (QAction *producers = m_set->action(QStringLiteral("Popup_Param_Producer")); producers->isEnabled())
             producers->trigger();
     };
-    TEnterWine editor(m_data, std::move(commands), m_currency, this);
+    TEnterWine editor(m_data, std::move(commands), m_main.currency(), m_main.widget());
     editor.setNewRow(isNew);
-    editor.setBottleSortKey(bottleSortKey());
+    editor.setBottleSortKey(m_main.bottleSortKey());
     const int result = editor.exec();
-    setBottleSortKey(editor.bottleSortKey());
+    m_main.setBottleSortKey(editor.bottleSortKey());
     return result;
 }
 
-void TMainForm::addWine()
+void WineCommands::add()
 {
-    if (m_dossier < 0)
+    if (m_main.currentDossier() < 0)
         return;
     qint64 wine = -1;
-    try {
+    command::guard(m_data.ADOConnection1, [&] {
         openWine(-1);
         EditWine(-1, true);
         wine = m_data.Wine.integer(QStringLiteral("Id"), -1);
-    } catch (const DbError &e) {
-        prompt::error(e.message());
-    }
+    });
     closeWine();
-    RefreshWineList(wine, true, true, true);
-    UpdateCommands();
+    m_main.RefreshWineList(wine, true, true, true);
+    m_main.UpdateCommands();
 }
 
-void TMainForm::editCurrentWine()
+void WineCommands::editCurrent()
 {
-    const qint64 wine = currentWine();
+    const qint64 wine = m_main.currentWine();
     if (wine < 0)
         return;
-    try {
+    command::guard(m_data.ADOConnection1, [&] {
         openWine(wine);
         EditWine(wine, false);
-    } catch (const DbError &e) {
-        prompt::error(e.message());
-    }
+    });
     closeWine();
-    RefreshWineList(wine, true, true, false);
-    UpdateCommands();
+    m_main.RefreshWineList(wine, true, true, false);
+    m_main.UpdateCommands();
+}
+
+void WineCommands::DeleteWine()
+{
+    const qint64 wine = m_main.currentWine();
+    if (wine < 0 || !prompt::question(QStringLiteral("Confirmez-vous la suppression de cet alcool ?")))
+        return;
+    command::guard(m_data.ADOConnection1, [&] {
+        openWine(wine);
+        if (m_data.Wine.locate(QStringLiteral("Id"), wine))
+            m_data.Wine.remove();
+    });
+    closeWine();
+    m_main.RefreshWineList(-1, true, true, true);
+    m_main.UpdateCommands();
 }
 
 // Wine holds only the wine at hand (none for a new one): a dossier may
 // hold thousands, and the editor needs one.
-void TMainForm::openWine(qint64 wine)
+void WineCommands::openWine(qint64 wine)
 {
     Dataset &ds = m_data.Wine;
     ds.close();
-    ds.setFilterLine(QStringLiteral("WHERE Id_File=%1 AND Id=%2").arg(m_dossier).arg(wine));
+    ds.setFilterLine(wine::oneWineFilter(m_main.currentDossier(), wine));
     ds.open();
 }
 
-void TMainForm::closeWine()
+void WineCommands::closeWine()
 {
     m_data.Wine.close();
-    m_data.Wine.setFilterLine(QStringLiteral("WHERE Id_File=") + QString::number(m_dossier));
-}
-
-QString TMainForm::bottleSortKey() const
-{
-    const int c = m_bottleGrid->markedColumn();
-    return c < 0 ? QString() : m_bottleGrid->column(c).name;
-}
-
-void TMainForm::setBottleSortKey(const QString &key)
-{
-    for (int c = 0; c < m_bottleGrid->columnCount(); ++c)
-        if (m_bottleGrid->column(c).name == key)
-            m_bottleGrid->setMarkedColumn(c);
+    m_data.Wine.setFilterLine(wine::dossierFilter(m_main.currentDossier()));
 }

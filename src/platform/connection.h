@@ -82,6 +82,8 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    // How many begin() are open; a command guard rolls back to what it found.
+    int transactionDepth() const { return m_depth; }
     // Runs action once the outermost transaction commits (at once when there
     // is none); a rollback drops it. Files tied to deleted rows go this way.
     void afterCommit(std::function<void()> action);

@@ -436,3 +436,33 @@ void Dataset::postIfEditing()
     if (isEditing())
         post();
 }
+
+bool Dataset::editRow(qint64 id, bool isNew)
+{
+    if (!isOpen())
+        open();
+    if (isNew) {
+        insert();
+        return true;
+    }
+    if (!locate(QStringLiteral("Id"), id))
+        return false;
+    edit();
+    return true;
+}
+
+QVariantList Dataset::storedValues(const QStringList &columns) const
+{
+    if (!isEditable() || m_row < 0 || m_row >= recordCount() || m_key < 0 || columns.isEmpty() || m_rs.at(m_row, m_key).isNull())
+        return {};
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << bracket(c);
+    const ResultSet rs =
+        m_c.select(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(quoted.join(QStringLiteral(", ")), bracket(m_table)),
+                   {m_rs.at(m_row, m_key)});
+    QVariantList out;
+    for (int c = 0; rs.rowCount() > 0 && c < rs.columnCount(); ++c)
+        out << rs.at(0, c);
+    return out;
+}

@@ -72,6 +72,9 @@ public:
     void setValue(const QString &field, const QVariant &value);
     // Value of a field in any row, without moving.
     QVariant valueAt(int row, const QString &field) const;
+    // The current row's columns as its table holds them now, behind what
+    // this dataset shows; empty when the row is not stored (yet or any more).
+    QVariantList storedValues(const QStringList &columns) const;
     // Every row of the last open (the hidden row key included when editable).
     const ResultSet &rows() const { return m_rs; }
 
@@ -90,6 +93,9 @@ public:
     void ensureEditing();
     // Posts when inserting or editing.
     void postIfEditing();
+    // Opens when needed, then inserts a row (isNew) or puts the row of that
+    // Id in edit mode; false when there is no such row.
+    bool editRow(qint64 id, bool isNew);
     // A new row is posted at once and put back into edit mode, so that it
     // has its Id while its editor is open.
     void setPostNewRows(bool on) { m_postNewRows = on; }

@@ -488,9 +488,17 @@ private:
                     i = next;
                     continue;
                 }
+                const bool leftText = prev > begin && isTextColumn(m_t[prev - 1]);
+                // text column = ?: a text bound there compares as a literal would.
+                if (leftText && next < end && m_t[next].kind == Kind::Other && m_t[next].text == u"?") {
+                    for (size_t k = i + 1; k <= next; ++k)
+                        out += m_t[k].text;
+                    out += m_collate;
+                    i = next;
+                    continue;
+                }
                 // column = column: collated only when one of them holds text.
                 const size_t right = columnEnd(next, end);
-                const bool leftText = prev > begin && isTextColumn(m_t[prev - 1]);
                 if (right < end && (leftText || isTextColumn(m_t[right]))) {
                     for (size_t k = i + 1; k <= right; ++k)
                         out += m_t[k].text;

@@ -8,11 +8,23 @@
 // filler row.
 enum CardRoles { CardRole = Qt::UserRole + 1 };
 
-template <typename Card>
-class CardModel : public QAbstractListModel
+// What a card pane needs of its model, whatever its cards.
+class CardListModel : public QAbstractListModel
 {
 public:
     using QAbstractListModel::QAbstractListModel;
+    virtual int cardCount() const = 0;
+    virtual qint64 idAt(int row) const = 0;
+    virtual int rowOf(qint64 id) const = 0;
+    // At least one filler row, more when the cards do not fill the pane.
+    virtual void setFillers(int fillers) = 0;
+};
+
+template <typename Card>
+class CardModel : public CardListModel
+{
+public:
+    using CardListModel::CardListModel;
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_cards.size()) + m_fillers; }
     QVariant data(const QModelIndex &index, int role) const override
@@ -39,8 +51,7 @@ public:
         if (row >= 0 && row < int(m_cards.size()))
             m_cards[size_t(row)] = std::move(card);
     }
-    // At least one filler row, more when the cards do not fill the pane.
-    void setFillers(int fillers)
+    void setFillers(int fillers) override
     {
         fillers = std::max(fillers, m_cards.empty() ? 0 : 1);
         if (fillers == m_fillers)
@@ -50,9 +61,9 @@ public:
         endResetModel();
     }
     const std::vector<Card> &cards() const { return m_cards; }
-    int cardCount() const { return int(m_cards.size()); }
-    qint64 idAt(int row) const { return row >= 0 && row < cardCount() ? m_cards[size_t(row)].id : -1; }
-    int rowOf(qint64 id) const
+    int cardCount() const override { return int(m_cards.size()); }
+    qint64 idAt(int row) const override { return row >= 0 && row < cardCount() ? m_cards[size_t(row)].id : -1; }
+    int rowOf(qint64 id) const override
     {
         for (int r = 0; r < cardCount(); ++r)
             if (m_cards[size_t(r)].id == id)

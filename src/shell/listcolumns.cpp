@@ -101,3 +101,41 @@ std::vector<ListColumn> historicColumns(movements::Kind kind, const QString &cur
     }
     return out;
 }
+
+namespace listcolumns {
+
+QList<DatasetModel::Column> wineGrid()
+{
+    QHash<QString, DatasetModel::Column> naming;
+    for (const ListColumn &c : wineColumns())
+        naming.insert(c.column.name, c.column);
+    const auto value = [](const char *field) {
+        return [f = QString::fromLatin1(field)](const Dataset &ds, int row) { return ds.valueAt(row, f); };
+    };
+    // The stock is summed as a real: shown whole, and empty without a line.
+    const auto total = [](const Dataset &ds, int row) {
+        const QVariant v = ds.valueAt(row, QStringLiteral("Quantity"));
+        return v.isNull() ? QVariant() : QVariant(qint64(v.toDouble()));
+    };
+    return {{QStringLiteral("Total"), QStringLiteral("Stock"), 5, total},
+            naming.value(QStringLiteral("Category")),
+            naming.value(QStringLiteral("Title")),
+            {QStringLiteral("WineCode"), QStringLiteral("Code"), 10},
+            naming.value(QStringLiteral("Color")),
+            naming.value(QStringLiteral("Appellation")),
+            naming.value(QStringLiteral("Region")),
+            naming.value(QStringLiteral("Country")),
+            {QStringLiteral("Rate"), QStringLiteral("Notation"), 5, value("Rate")},
+            naming.value(QStringLiteral("Classification")),
+            naming.value(QStringLiteral("Cepage")),
+            naming.value(QStringLiteral("Producer"))};
+}
+
+QList<DatasetModel::Column> bottleGrid(const QString &currency)
+{
+    QList<DatasetModel::Column> columns = bottleLines(currency);
+    columns.append({QStringLiteral("Location"), QStringLiteral("Localisation"), 0});
+    return columns;
+}
+
+} // namespace listcolumns

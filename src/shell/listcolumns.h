@@ -81,4 +81,9 @@ inline QList<DatasetModel::Column> bottleLines(const QString &currency)
             {QStringLiteral("PurchaseValue"), QStringLiteral("Valeur estimée (unit.)"), 0, money("PurchaseValue", currency)}};
 }
 
+// The main window's grid layout: its wines (the stock, then what names a
+// wine) and the lines of the selected wine (with their location).
+QList<DatasetModel::Column> wineGrid();
+QList<DatasetModel::Column> bottleGrid(const QString &currency);
+
 } // namespace listcolumns

@@ -21,10 +21,25 @@ public:
     // again, otherwise only that wine's card and the heading follow.
     virtual void RefreshWineList(qint64 wine, bool reloadThumbnails, bool refreshBottles, bool rebuild) = 0;
     virtual void RefreshBottleList(qint64 bottle) = 0;
+    virtual void ShowWineSummary() = 0;
+    // The current wine's lines changed (an entry, an edited line): the wine
+    // list is read again in place, the lines with bottle selected, and the
+    // wine's card and the headings follow.
+    virtual void refreshStock(qint64 bottle) = 0;
     virtual void UpdateCommands() = 0;
     virtual void OpenDossier(qint64 id, const QString &name) = 0;
     virtual void CloseDossier() = 0;
+    // A dossier was created, deleted or the database restored.
+    virtual void dossiersChanged() = 0;
+    // Clears the filters and moves to the wine (its lines follow), or to the
+    // wine and one of its lines.
+    virtual void selectWine(qint64 wine) = 0;
     virtual void SelectWineAndBottle(qint64 wine, qint64 bottle) = 0;
+
+    // Field name of the bottle column last sorted on, shared by the bottle
+    // grid and the wine editor.
+    virtual QString bottleSortKey() const = 0;
+    virtual void setBottleSortKey(const QString &key) = 0;
 
 protected:
     ~MainView() = default;

@@ -111,6 +111,8 @@ TSelectDate::TSelectDate(QLineEdit *box, Dataset *dataset, const QString &field)
     Lab_Month->setAlignment(Qt::AlignCenter);
     Lab_Year->setAlignment(Qt::AlignCenter);
     Calendar->setObjectName(QStringLiteral("Calendar"));
+    // The keyboard works the calendar as soon as the window opens.
+    setFocusProxy(Calendar);
     Calendar->setNavigationBarVisible(false);
     Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     Calendar->setLocale(QLocale(QLocale::French, QLocale::France));
@@ -229,6 +231,6 @@ TSelectDate *PickDate(QLineEdit *box, Dataset *dataset, const QString &field)
     g_calendar = w;
     w->show();
     w->activateWindow();
-    w->Calendar->setFocus(Qt::PopupFocusReason);
+    w->setFocus(Qt::PopupFocusReason);
     return w;
 }

@@ -20,6 +20,7 @@ public:
     TEnterStr(const QString &label, const QString &start, QWidget *parent = nullptr);
     QString text() const;
 
+private:
     QLabel *Lab_Title;
     QLineEdit *Ed_Str;
     QPushButton *Btn_Ok;
@@ -41,6 +42,13 @@ public:
     QDate date() const { return m_date; }
     void setDate(const QDate &date);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void write(const QString &text);
+
     QLabel *Lab_Month;
     QLabel *Lab_Year;
     QToolButton *Btn_PrevYear;
@@ -51,13 +59,6 @@ public:
     QToolButton *Btn_Clear;
     QPushButton *Btn_Ok;
     QPushButton *Btn_Cancel;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    void write(const QString &text);
 
     QPointer<QLineEdit> m_box;
     Dataset *m_dataset;

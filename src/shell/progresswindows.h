@@ -20,11 +20,10 @@ public:
     void open() override; // shows it centred on the parent or the screen
     void finish() override;
 
-    QProgressBar *Gauge;
-
 protected:
     GaugeWindow(const QString &name, QWidget *parent);
     void refresh();
+    QProgressBar *Gauge;
     QVBoxLayout *m_layout;
 };
 
@@ -37,6 +36,7 @@ public:
     void setTask(const QString &task) override;
     void setMessage(const QString &message) override;
 
+private:
     QLabel *Lab_Task;
     QLabel *Lab_Message;
 };
@@ -52,9 +52,8 @@ public:
     bool cancelled() const override { return m_cancelled; }
     void showCancel(bool on);
 
+private:
     QLabel *Lab_Info;
     QPushButton *Btn_Cancel;
-
-private:
     bool m_cancelled = false;
 };

@@ -158,3 +158,21 @@ TStrList *PickValue(QLineEdit *box, bool sorted, Dataset &comboItems, const QStr
         entries += linesOf(comboItems.text(column));
     return TStrList::popup(box, entries, {sorted, picklist::shrink(), -1});
 }
+
+QList<qint64> PickNamed(QLineEdit *box, const QList<Named> &rows)
+{
+    QList<qint64> ids{-1};
+    QStringList entries{QString()};
+    for (const Named &row : rows) {
+        ids << row.id;
+        entries << row.title;
+    }
+    TStrList::popup(box, entries, {false, picklist::shrink(), -1});
+    return ids;
+}
+
+qint64 ChosenId(const QLineEdit *box, const QList<qint64> &ids)
+{
+    const int index = box->property("tag").toInt();
+    return index >= 0 && index < ids.size() ? ids.at(index) : -1;
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include "cellar/named.h"
+
 #include <QListWidget>
 #include <QPointer>
 
@@ -43,3 +45,9 @@ private:
 // entry) offered under the box, as wide as the box and just under it.
 TStrList *PickValue(QLineEdit *box, bool sorted, const QString &text);
 TStrList *PickValue(QLineEdit *box, bool sorted, Dataset &comboItems, const QString &column, Dataset *dataAware = nullptr);
+
+// An Id/Title pick list under the box: the empty entry (Id -1), then the
+// rows in their order. Returns the Ids in the order shown.
+QList<qint64> PickNamed(QLineEdit *box, const QList<Named> &rows);
+// The Id of the entry chosen in the box (its "tag"), -1 when out of range.
+qint64 ChosenId(const QLineEdit *box, const QList<qint64> &ids);

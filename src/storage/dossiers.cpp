@@ -142,6 +142,11 @@ QList<Entry> list(TDataModule1 &data)
     return entries;
 }
 
+bool exist(TDataModule1 &data)
+{
+    return data.scalarQuery(QStringLiteral("SELECT Count(*) FROM PROFILES")) > 0;
+}
+
 QString storedPassword(TDataModule1 &data, qint64 id)
 {
     DossierRow row(data.MainFile, id);

@@ -23,6 +23,8 @@ struct Entry {
 };
 // Every dossier in the order MainFile returns them.
 QList<Entry> list(TDataModule1 &data);
+// Whether there is at least one dossier.
+bool exist(TDataModule1 &data);
 // The stored password of a dossier (empty when none or no such dossier).
 QString storedPassword(TDataModule1 &data, qint64 id);
 void setStoredPassword(TDataModule1 &data, qint64 id, const QString &stored);

@@ -154,9 +154,9 @@ TEST(Display, WithoutOneTheProgramSaysSoAndLeaves)
 TEST(MdacMsg, ShowsTheShippedPageAndCloses)
 {
     TMdacMsg window(programFolder());
-    EXPECT_EQ(window.Btn_Close->text(), QStringLiteral(" &Fermer"));
-    EXPECT_TRUE(window.Browser->toPlainText().contains(QStringLiteral("SQLite")));
-    QTimer::singleShot(0, &window, [&] { QTest::mouseClick(window.Btn_Close, Qt::LeftButton); });
+    EXPECT_EQ(child<QPushButton>(window, "Btn_Close")->text(), QStringLiteral(" &Fermer"));
+    EXPECT_TRUE(child<QTextBrowser>(window, "Browser")->toPlainText().contains(QStringLiteral("SQLite")));
+    QTimer::singleShot(0, &window, [&] { QTest::mouseClick(child<QPushButton>(window, "Btn_Close"), Qt::LeftButton); });
     EXPECT_EQ(window.exec(), QDialog::Accepted);
 }
 

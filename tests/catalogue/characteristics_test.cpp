@@ -5,6 +5,7 @@
 #include "platform/prompt.h"
 #include "shell/strlist.h"
 #include "storage/appsettings.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "support/typing.h"
 
@@ -37,11 +38,11 @@ void whenShown(std::function<void(T *)> action, int tries = 2000)
 void answerNode(const QString &title)
 {
     whenShown<TEnterTreeMiscNode>([title](TEnterTreeMiscNode *e) {
-        e->Ed_Title->selectAll();
-        QTest::keyClick(e->Ed_Title, Qt::Key_Delete);
-        EXPECT_FALSE(e->Btn_Ok->isEnabled());
-        typeText(e->Ed_Title, title);
-        QTest::mouseClick(e->Btn_Ok, Qt::LeftButton);
+        child<QLineEdit>(*e, "Ed_Title")->selectAll();
+        QTest::keyClick(child<QLineEdit>(*e, "Ed_Title"), Qt::Key_Delete);
+        EXPECT_FALSE(child<QPushButton>(*e, "Btn_Ok")->isEnabled());
+        typeText(child<QLineEdit>(*e, "Ed_Title"), title);
+        QTest::mouseClick(child<QPushButton>(*e, "Btn_Ok"), Qt::LeftButton);
     });
 }
 
@@ -68,18 +69,18 @@ protected:
     }
     QTreeWidgetItem *find(const QString &title)
     {
-        const auto found = m_tree->Tree_Misc->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
+        const auto found = child<QTreeWidget>(*m_tree, "Tree_Misc")->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.first();
     }
     void click(QTreeWidgetItem *item)
     {
-        QTreeWidget *t = m_tree->Tree_Misc;
+        QTreeWidget *t = child<QTreeWidget>(*m_tree, "Tree_Misc");
         t->scrollToItem(item);
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(item).center());
     }
     void closeTree()
     {
-        QTest::mouseClick(m_tree->Btn_Close, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*m_tree, "Btn_Close"), Qt::LeftButton);
         m_tree.reset();
     }
     QStringList titlesByPos()
@@ -140,18 +141,18 @@ TEST_F(Characteristics, ValueWithApostropheRenamedThenDeleted)
     click(find(old));
     EXPECT_EQ(tree.currentBranch(), QStringLiteral("Catégorie"));
     answerNode(renamed);
-    QTest::mouseClick(tree.Btn_Modify, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(tree, "Btn_Modify"), Qt::LeftButton);
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Category='Vin d''Alsace « grand »'")), 2);
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Classification='Vin d''Alsace'")), 1);
 
     click(find(QStringLiteral("Cuve d'or")));
     answerNode(QStringLiteral("Cuve d'argent"));
-    QTest::mouseClick(tree.Btn_Modify, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(tree, "Btn_Modify"), Qt::LeftButton);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Format FROM BOTTLE WHERE Id=1")).toString(), QStringLiteral("Cuve d'argent"));
 
     click(find(renamed));
     prompt::setNextAnswer(prompt::Yes);
-    QTest::mouseClick(tree.Btn_Delete, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(tree, "Btn_Delete"), Qt::LeftButton);
     EXPECT_EQ(prompt::lastText(), QStringLiteral("Désirez-vous supprimer cette branche ?"));
     EXPECT_EQ(find(renamed), nullptr);
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id IN (1, 2) AND Category=''")), 2);
@@ -167,10 +168,10 @@ TEST_F(Characteristics, DeletingAFoodPairingLeavesWinesAlone)
     TTreeMisc &tree = openTree();
     click(find(QStringLiteral("Agneau")));
     prompt::setNextAnswer(prompt::No);
-    QTest::mouseClick(tree.Btn_Delete, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(tree, "Btn_Delete"), Qt::LeftButton);
     EXPECT_NE(find(QStringLiteral("Agneau")), nullptr);
     prompt::setNextAnswer(prompt::Yes);
-    QTest::mouseClick(tree.Btn_Delete, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(tree, "Btn_Delete"), Qt::LeftButton);
     EXPECT_EQ(find(QStringLiteral("Agneau")), nullptr);
     closeTree();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Food FROM WINE WHERE Id=1")).toString(), before);
@@ -180,14 +181,16 @@ TEST_F(Characteristics, CommandStatesFollowTheSelection)
 {
     TTreeMisc &tree = openTree();
     const auto states = [&] {
-        return std::vector<bool>{tree.Btn_Add->isEnabled(),   tree.Btn_Modify->isEnabled(),   tree.Btn_Delete->isEnabled(),
-                                 tree.Popup_Add->isEnabled(), tree.Popup_Modify->isEnabled(), tree.Popup_Delete->isEnabled()};
+        return std::vector<bool>{
+            child<QPushButton>(tree, "Btn_Add")->isEnabled(),    child<QPushButton>(tree, "Btn_Modify")->isEnabled(),
+            child<QPushButton>(tree, "Btn_Delete")->isEnabled(), child<QAction>(tree, "Popup_Add")->isEnabled(),
+            child<QAction>(tree, "Popup_Modify")->isEnabled(),   child<QAction>(tree, "Popup_Delete")->isEnabled()};
     };
-    EXPECT_EQ(tree.Tree_Misc->selectedItems().size(), 0);
+    EXPECT_EQ(child<QTreeWidget>(tree, "Tree_Misc")->selectedItems().size(), 0);
     EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false, false, false}));
     click(find(QStringLiteral("Cépage")));
     EXPECT_EQ(states(), (std::vector<bool>{true, false, false, true, false, false}));
-    tree.Tree_Misc->expandAll();
+    child<QTreeWidget>(tree, "Tree_Misc")->expandAll();
     click(find(QStringLiteral("Merlot")));
     EXPECT_EQ(states(), (std::vector<bool>{false, true, true, false, true, true}));
 }
@@ -195,14 +198,14 @@ TEST_F(Characteristics, CommandStatesFollowTheSelection)
 TEST_F(Characteristics, ReorderedTreeIsWrittenBack)
 {
     TTreeMisc &tree = openTree();
-    tree.Tree_Misc->expandAll();
+    child<QTreeWidget>(tree, "Tree_Misc")->expandAll();
     QTreeWidgetItem *gamay = find(QStringLiteral("Gamay"));
     QTreeWidgetItem *merlot = find(QStringLiteral("Merlot"));
     QTreeWidgetItem *champagne = find(QStringLiteral("Champagne"));
     click(gamay);
     // Press on the value, then drag it: enter, move and drop on the target.
     const auto drop = [&](QTreeWidgetItem *target) {
-        QTreeWidget *view = tree.Tree_Misc;
+        QTreeWidget *view = child<QTreeWidget>(tree, "Tree_Misc");
         view->scrollToItem(target);
         const QPointF at(view->visualItemRect(target).center());
         std::unique_ptr<QMimeData> mime(view->model()->mimeData({view->currentIndex()}));
@@ -223,7 +226,7 @@ TEST_F(Characteristics, ReorderedTreeIsWrittenBack)
 
     answerNode(QStringLiteral("Picpoul"));
     click(find(QStringLiteral("Cépage")));
-    QTest::mouseClick(tree.Btn_Add, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(tree, "Btn_Add"), Qt::LeftButton);
     const qint64 rows = count(QStringLiteral("TREE_MISC"));
     closeTree();
 
@@ -243,7 +246,7 @@ TEST_F(Characteristics, ColourBranchIsKeptOutOfTheView)
     TTreeMisc &tree = openTree();
     EXPECT_EQ(find(QStringLiteral("Couleur")), nullptr);
     EXPECT_EQ(find(QStringLiteral("Rouge")), nullptr);
-    EXPECT_EQ(tree.Tree_Misc->topLevelItemCount(), 5);
+    EXPECT_EQ(child<QTreeWidget>(tree, "Tree_Misc")->topLevelItemCount(), 5);
     closeTree();
 
     const QStringList titles = titlesByPos();
@@ -257,17 +260,17 @@ TEST_F(Characteristics, ValueListEditorSortsAndDropsRepeats)
 {
     db().exec(QStringLiteral("UPDATE COMBOITEMS SET Event=?"), {QStringLiteral("b\r\nA\r\na\r\nc")});
     whenShown<TComboList>([](TComboList *w) {
-        EXPECT_EQ(w->Memo_List->toPlainText(), QStringLiteral("A\nb\nc"));
-        EXPECT_EQ(w->Lab_Title->text(), QStringLiteral(" Événements"));
-        QTest::mouseClick(w->Btn_Ok, Qt::LeftButton);
+        EXPECT_EQ(child<QPlainTextEdit>(*w, "Memo_List")->toPlainText(), QStringLiteral("A\nb\nc"));
+        EXPECT_EQ(child<QLabel>(*w, "Lab_Title")->text(), QStringLiteral(" Événements"));
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
     });
     EXPECT_TRUE(EditValueList(QStringLiteral("Événements"), QStringLiteral("Event"), data().ComboItems));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Event FROM COMBOITEMS")).toString(), QStringLiteral("A\r\nb\r\nc"));
 
     db().exec(QStringLiteral("DELETE FROM COMBOITEMS"));
     whenShown<TComboList>([](TComboList *w) {
-        typeText(w->Memo_List, QStringLiteral("Brésil"));
-        QTest::mouseClick(w->Btn_Ok, Qt::LeftButton);
+        typeText(child<QPlainTextEdit>(*w, "Memo_List"), QStringLiteral("Brésil"));
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
     });
     EXPECT_TRUE(EditValueList(QStringLiteral("Pays"), QStringLiteral("Country"), data().ComboItems));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Country FROM COMBOITEMS")).toString(), QStringLiteral("Brésil"));
@@ -276,11 +279,11 @@ TEST_F(Characteristics, ValueListEditorSortsAndDropsRepeats)
 TEST_F(Characteristics, FoodListChoosesByDoubleClick)
 {
     TFoodList empty({});
-    EXPECT_FALSE(empty.Btn_Ok->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(empty, "Btn_Ok")->isEnabled());
     TFoodList food({QStringLiteral("Huîtres"), QStringLiteral("Agneau")});
     food.show();
     EXPECT_EQ(food.chosen(), QStringLiteral("Huîtres"));
-    QListWidget *list = food.List_Food;
+    QListWidget *list = child<QListWidget>(food, "List_Food");
     const QPoint at = list->visualItemRect(list->item(1)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -296,14 +299,15 @@ TEST_F(Characteristics, MainWindowCommandOpensTheOrganiser)
     QAction *command = form.findChild<QAction *>(QStringLiteral("Popup_Param_Misc"));
     ASSERT_TRUE(command->isEnabled());
     whenShown<TTreeMisc>([](TTreeMisc *tree) {
-        const auto found = tree->Tree_Misc->findItems(QStringLiteral("Vin tranquille"), Qt::MatchExactly | Qt::MatchRecursive);
+        const auto found = child<QTreeWidget>(*tree, "Tree_Misc")
+                               ->findItems(QStringLiteral("Vin tranquille"), Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(found.size(), 1);
-        tree->Tree_Misc->scrollToItem(found.first());
-        QTest::mouseClick(tree->Tree_Misc->viewport(), Qt::LeftButton, {},
-                          tree->Tree_Misc->visualItemRect(found.first()).center());
+        child<QTreeWidget>(*tree, "Tree_Misc")->scrollToItem(found.first());
+        QTest::mouseClick(child<QTreeWidget>(*tree, "Tree_Misc")->viewport(), Qt::LeftButton, {},
+                          child<QTreeWidget>(*tree, "Tree_Misc")->visualItemRect(found.first()).center());
         answerNode(QStringLiteral("Vin calme"));
-        QTest::mouseClick(tree->Btn_Modify, Qt::LeftButton);
-        QTest::mouseClick(tree->Btn_Close, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*tree, "Btn_Modify"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*tree, "Btn_Close"), Qt::LeftButton);
     });
     command->trigger();
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Category='Vin tranquille'")), 0);

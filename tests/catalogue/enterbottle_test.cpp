@@ -3,6 +3,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "shell/strlist.h"
+#include "support/controls.h"
 #include "support/mainwindowtest.h"
 #include "support/typing.h"
 
@@ -52,20 +53,20 @@ TEST_F(EnterBottleTest, ConfirmedEntryWritesOneMovementAndTheStockFollows)
     const qint64 bottles = scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_File=1")).toLongLong();
     onEditor([this](TEnterBottle &e) {
         EXPECT_EQ(e.windowTitle(), QStringLiteral("  Saisie de bouteille(s)"));
-        EXPECT_FALSE(e.Btn_Ok->isEnabled());
-        typeText(e.Ed_Code, QStringLiteral("A12"));
-        typeText(e.Ed_Quantity, QStringLiteral("3"));
-        typeText(e.Ed_Vintage, QStringLiteral("2015"));
-        typeText(e.Ed_PurchasePrice, QStringLiteral("12,5"));
-        QTest::keyClick(e.Ed_PurchasePrice, Qt::Key_Return);
-        EXPECT_EQ(e.Ed_PurchasePrice->text(), QStringLiteral("12.50"));
-        QTest::mouseClick(e.Btn_Compagny, Qt::LeftButton);
+        EXPECT_FALSE(child<QPushButton>(e, "Btn_Ok")->isEnabled());
+        typeText(child<QLineEdit>(e, "Ed_Code"), QStringLiteral("A12"));
+        typeText(child<QLineEdit>(e, "Ed_Quantity"), QStringLiteral("3"));
+        typeText(child<QLineEdit>(e, "Ed_Vintage"), QStringLiteral("2015"));
+        typeText(child<QLineEdit>(e, "Ed_PurchasePrice"), QStringLiteral("12,5"));
+        QTest::keyClick(child<QLineEdit>(e, "Ed_PurchasePrice"), Qt::Key_Return);
+        EXPECT_EQ(child<QLineEdit>(e, "Ed_PurchasePrice")->text(), QStringLiteral("12.50"));
+        QTest::mouseClick(child<QToolButton>(e, "Btn_Compagny"), Qt::LeftButton);
         choose(QStringLiteral("Cave Durand"));
-        EXPECT_EQ(e.Ed_Compagny->text(), QStringLiteral("Cave Durand"));
-        EXPECT_EQ(e.Lab_PurchasePrice_Money->text(), m_form->currency());
-        QTest::mouseClick(e.Btn_Ok, Qt::LeftButton);
+        EXPECT_EQ(child<QLineEdit>(e, "Ed_Compagny")->text(), QStringLiteral("Cave Durand"));
+        EXPECT_EQ(child<QLabel>(e, "Lab_PurchasePrice_Money")->text(), m_form->currency());
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
     });
-    QTest::mouseClick(m_form->Btn_Add_Bottle, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Add_Bottle"), Qt::LeftButton);
 
     const qint64 line = scalar(QStringLiteral("SELECT Max(Id) FROM BOTTLE")).toLongLong();
     EXPECT_EQ(stock(), before + 3);
@@ -79,7 +80,7 @@ TEST_F(EnterBottleTest, ConfirmedEntryWritesOneMovementAndTheStockFollows)
         EXPECT_EQ(h.at(0, c).toString(), expected.at(c).toString()) << h.names.at(c).toStdString();
     EXPECT_TRUE(h.at(0, 7).toString().startsWith(QDate::currentDate().toString(Qt::ISODate)));
     EXPECT_EQ(h.at(0, 8).toLongLong(), 1);
-    EXPECT_EQ(m_form->Lab_Wine->text(), figures::wineHeading(11, bottles + 3));
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(11, bottles + 3));
     EXPECT_EQ(m_form->currentBottle(), line);
 }
 
@@ -87,10 +88,10 @@ TEST_F(EnterBottleTest, CancelledEntryLeavesNoLineAndNoMovement)
 {
     const qint64 lines = count(QStringLiteral("BOTTLE")), moves = count(QStringLiteral("HISTORIC"));
     onEditor([](TEnterBottle &e) {
-        typeText(e.Ed_Quantity, QStringLiteral("3"));
-        QTest::mouseClick(e.Btn_Cancel, Qt::LeftButton);
+        typeText(child<QLineEdit>(e, "Ed_Quantity"), QStringLiteral("3"));
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Cancel"), Qt::LeftButton);
     });
-    QTest::mouseClick(m_form->Btn_Add_Bottle, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Add_Bottle"), Qt::LeftButton);
     EXPECT_EQ(count(QStringLiteral("BOTTLE")), lines);
     EXPECT_EQ(count(QStringLiteral("HISTORIC")), moves);
 }
@@ -103,8 +104,8 @@ TEST_F(EnterBottleTest, QuantityRuleForOk)
     } cases[] = {{"", false}, {"0", false}, {"abc", false}, {"-2", true}, {"3", true}};
     for (const auto &c : cases) {
         onEditor([&c](TEnterBottle &e) {
-            typeText(e.Ed_Quantity, QString::fromLatin1(c.typed));
-            EXPECT_EQ(e.Btn_Ok->isEnabled(), c.ok) << c.typed;
+            typeText(child<QLineEdit>(e, "Ed_Quantity"), QString::fromLatin1(c.typed));
+            EXPECT_EQ(child<QPushButton>(e, "Btn_Ok")->isEnabled(), c.ok) << c.typed;
             QTest::keyClick(&e, Qt::Key_Escape);
         });
         EXPECT_EQ(m_form->EnterBottles(), -1);
@@ -120,22 +121,22 @@ TEST_F(EnterBottleTest, EditingALineWritesItsColumnsAndNoMovement)
     db().exec(QStringLiteral("UPDATE BOTTLE SET Location='Cave/Casier 2' WHERE Id<>%1").arg(line));
     const qint64 moves = count(QStringLiteral("HISTORIC"));
     onEditor([](TEnterBottle &e) {
-        EXPECT_EQ(e.Ed_Quantity->text(), QStringLiteral("3"));
-        e.Ed_Quantity->selectAll();
-        typeText(e.Ed_Quantity, QStringLiteral("5"));
-        QTest::mouseClick(e.Btn_Vintage, Qt::LeftButton);
+        EXPECT_EQ(child<QLineEdit>(e, "Ed_Quantity")->text(), QStringLiteral("3"));
+        child<QLineEdit>(e, "Ed_Quantity")->selectAll();
+        typeText(child<QLineEdit>(e, "Ed_Quantity"), QStringLiteral("5"));
+        QTest::mouseClick(child<QToolButton>(e, "Btn_Vintage"), Qt::LeftButton);
         choose(QString());
-        for (QLineEdit *b : {e.Ed_DrinkYearBegin, e.Ed_DrinkYearEnd})
+        for (QLineEdit *b : {child<QLineEdit>(e, "Ed_DrinkYearBegin"), child<QLineEdit>(e, "Ed_DrinkYearEnd")})
             b->clear();
-        typeText(e.Ed_DrinkYearBegin, QStringLiteral("2012"));
-        typeText(e.Ed_DrinkYearEnd, QStringLiteral("2008"));
+        typeText(child<QLineEdit>(e, "Ed_DrinkYearBegin"), QStringLiteral("2012"));
+        typeText(child<QLineEdit>(e, "Ed_DrinkYearEnd"), QStringLiteral("2008"));
         prompt::setNextAnswer(prompt::Yes);
-        QTest::mouseClick(e.Btn_Location_Delete, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(e, "Btn_Location_Delete"), Qt::LeftButton);
         EXPECT_EQ(prompt::lastText(), QStringLiteral("Désirez-vous supprimer la localisation ?"));
-        EXPECT_TRUE(e.Ed_Location->text().isEmpty());
-        QTest::mouseClick(e.Btn_Ok, Qt::LeftButton);
+        EXPECT_TRUE(child<QLineEdit>(e, "Ed_Location")->text().isEmpty());
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
     });
-    QTest::mouseClick(m_form->Btn_Edit_Bottle, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Edit_Bottle"), Qt::LeftButton);
 
     const ResultSet r = db().select(
         QStringLiteral("SELECT Quantity, Vintage, DrinkYearBegin, DrinkYearEnd, Location FROM BOTTLE WHERE Id=%1").arg(line));
@@ -153,9 +154,9 @@ TEST_F(EnterBottleTest, CancelledEditKeepsTheLine)
     const qint64 line = m_form->currentBottle();
     const QVariant quantity = scalar(QStringLiteral("SELECT Quantity FROM BOTTLE WHERE Id=%1").arg(line));
     onEditor([](TEnterBottle &e) {
-        e.Ed_Quantity->selectAll();
-        typeText(e.Ed_Quantity, QStringLiteral("9"));
-        QTest::mouseClick(e.Btn_Cancel, Qt::LeftButton);
+        child<QLineEdit>(e, "Ed_Quantity")->selectAll();
+        typeText(child<QLineEdit>(e, "Ed_Quantity"), QStringLiteral("9"));
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Cancel"), Qt::LeftButton);
     });
     EXPECT_EQ(m_form->EditBottle(line, false), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Quantity FROM BOTTLE WHERE Id=%1").arg(line)), quantity);
@@ -174,7 +175,7 @@ TEST(EnterPeriod, OkFollowsTheTwoDates)
     for (const auto &c : cases) {
         TEnterPeriod period(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
         EXPECT_EQ(period.windowTitle(), QStringLiteral("  Période"));
-        EXPECT_EQ(period.Btn_Ok->isEnabled(), c.ok) << c.from << " " << c.to;
+        EXPECT_EQ(child<QPushButton>(period, "Btn_Ok")->isEnabled(), c.ok) << c.from << " " << c.to;
     }
 }
 
@@ -182,7 +183,10 @@ TEST(EnterPeriod, OkAndCancelResults)
 {
     for (const bool ok : {true, false}) {
         TEnterPeriod period(QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024"));
-        QTimer::singleShot(0, [&period, ok] { QTest::mouseClick(ok ? period.Btn_Ok : period.Btn_Cancel, Qt::LeftButton); });
+        QTimer::singleShot(0, [&period, ok] {
+            QTest::mouseClick(ok ? child<QPushButton>(period, "Btn_Ok") : child<QPushButton>(period, "Btn_Cancel"),
+                              Qt::LeftButton);
+        });
         EXPECT_EQ(period.exec(), ok ? 1 : 2);
         EXPECT_EQ(period.from(), QStringLiteral("01/01/2024"));
         EXPECT_EQ(period.to(), QStringLiteral("31/01/2024"));

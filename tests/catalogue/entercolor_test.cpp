@@ -5,6 +5,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "storage/appsettings.h"
+#include "support/controls.h"
 #include "support/typing.h"
 
 #include <QAction>
@@ -35,7 +36,7 @@ protected:
     }
     void clickRow(int row)
     {
-        QListWidget *list = m_window->List_Color;
+        QListWidget *list = child<QListWidget>(*m_window, "List_Color");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
     // Which of add, modify, delete, ok, cancel, title box and list are enabled.
@@ -43,8 +44,10 @@ protected:
     {
         QString s;
         for (const QWidget *w : std::initializer_list<const QWidget *>{
-                 m_window->Btn_Add, m_window->Btn_Modify, m_window->Btn_Delete, m_window->Btn_Ok, m_window->Btn_Cancel,
-                 m_window->Ed_Title, m_window->List_Color})
+                 child<QPushButton>(*m_window, "Btn_Add"), child<QPushButton>(*m_window, "Btn_Modify"),
+                 child<QPushButton>(*m_window, "Btn_Delete"), child<QPushButton>(*m_window, "Btn_Ok"),
+                 child<QPushButton>(*m_window, "Btn_Cancel"), child<QLineEdit>(*m_window, "Ed_Title"),
+                 child<QListWidget>(*m_window, "List_Color")})
             s += w->isEnabled() ? u'1' : u'0';
         return s;
     }
@@ -59,12 +62,12 @@ TEST_F(ColoursTest, DeletingRefusedForTheFirstThree)
     addWine(2, QStringLiteral("Rouge"));
     TEnterColor &w = open();
     const qint64 before = count(QStringLiteral("WINE_COLOR"));
-    ASSERT_EQ(w.List_Color->count(), before);
+    ASSERT_EQ(child<QListWidget>(w, "List_Color")->count(), before);
 
     for (int row : {0, 1, 2}) {
         prompt::clear();
         clickRow(row);
-        QTest::mouseClick(w.Btn_Delete, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "Btn_Delete"), Qt::LeftButton);
         EXPECT_EQ(prompt::lastText(), QStringLiteral("Les 3 premieres couleurs ne peuvent pas être modifiés ni supprimés."));
         EXPECT_EQ(count(QStringLiteral("WINE_COLOR")), before);
     }
@@ -72,36 +75,36 @@ TEST_F(ColoursTest, DeletingRefusedForTheFirstThree)
 
     // The fourth: No keeps it, Yes deletes it and empties its wines everywhere.
     clickRow(3);
-    EXPECT_EQ(w.Ed_Title->text(), QStringLiteral("Jaune"));
+    EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QStringLiteral("Jaune"));
     const qint64 jaune = wines(QStringLiteral("Jaune"));
     prompt::setNextAnswer(prompt::No);
-    QTest::mouseClick(w.Btn_Delete, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Delete"), Qt::LeftButton);
     EXPECT_EQ(prompt::lastText(), QStringLiteral("Désirez-vous supprimer cette couleur ?"));
     EXPECT_EQ(count(QStringLiteral("WINE_COLOR")), before);
     const qint64 emptied = count(QStringLiteral("WINE"), QStringLiteral("Color=''"));
     prompt::setNextAnswer(prompt::Yes);
-    QTest::mouseClick(w.Btn_Delete, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Delete"), Qt::LeftButton);
     EXPECT_EQ(count(QStringLiteral("WINE_COLOR")), before - 1);
     EXPECT_EQ(count(QStringLiteral("WINE_COLOR"), QStringLiteral("Id=4")), 0);
     EXPECT_EQ(wines(QStringLiteral("Jaune")), 0);
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Color=''")), emptied + jaune);
-    EXPECT_EQ(w.List_Color->count(), before - 1);
-    EXPECT_EQ(w.List_Color->currentRow(), 0);
-    EXPECT_EQ(w.Ed_Title->text(), QStringLiteral("Rouge"));
+    EXPECT_EQ(child<QListWidget>(w, "List_Color")->count(), before - 1);
+    EXPECT_EQ(child<QListWidget>(w, "List_Color")->currentRow(), 0);
+    EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QStringLiteral("Rouge"));
 }
 
 TEST_F(ColoursTest, AddEditSaveAndCancelThroughTheWindow)
 {
     TEnterColor &w = open();
-    const int rows = w.List_Color->count();
-    EXPECT_EQ(w.List_Color->currentRow(), 0);
-    EXPECT_EQ(w.Ed_Title->text(), QStringLiteral("Rouge"));
+    const int rows = child<QListWidget>(w, "List_Color")->count();
+    EXPECT_EQ(child<QListWidget>(w, "List_Color")->currentRow(), 0);
+    EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QStringLiteral("Rouge"));
     EXPECT_EQ(commands(), QStringLiteral("1110001"));
 
     // Added: stored at once, selected, still browsing.
-    QTest::mouseClick(w.Btn_Add, Qt::LeftButton);
-    ASSERT_EQ(w.List_Color->count(), rows + 1);
-    EXPECT_EQ(w.List_Color->currentRow(), rows);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Add"), Qt::LeftButton);
+    ASSERT_EQ(child<QListWidget>(w, "List_Color")->count(), rows + 1);
+    EXPECT_EQ(child<QListWidget>(w, "List_Color")->currentRow(), rows);
     const qint64 id = w.selectedId();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Max(Id) FROM WINE_COLOR")).toLongLong(), id);
     const colours::Colour added = colours::load(data(), id);
@@ -109,30 +112,30 @@ TEST_F(ColoursTest, AddEditSaveAndCancelThroughTheWindow)
     EXPECT_EQ(added.background, QColor(255, 0, 255));
     EXPECT_EQ(added.text, QColor(255, 255, 255));
     EXPECT_EQ(added.intensity, 0);
-    EXPECT_EQ(w.Ed_Title->text(), QString());
+    EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QString());
     EXPECT_EQ(commands(), QStringLiteral("1110001"));
 
     // Edit: a double-click enters editing; typing renames the entry at once.
-    QListWidget *list = w.List_Color;
+    QListWidget *list = child<QListWidget>(w, "List_Color");
     // A real double-click starts with a press, which the view needs.
     const QPoint at = list->visualItemRect(list->item(rows)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(w.editing());
     EXPECT_EQ(commands(), QStringLiteral("0001110"));
-    typeText(w.Ed_Title, QStringLiteral("Vin d'orange"));
+    typeText(child<QLineEdit>(w, "Ed_Title"), QStringLiteral("Vin d'orange"));
     EXPECT_EQ(list->item(rows)->text(), QStringLiteral("Vin d'orange"));
     prompt::setNextColor(QColor(230, 140, 30));
-    QTest::mouseClick(w.Btn_BackGroundColor, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_BackGroundColor"), Qt::LeftButton);
     EXPECT_EQ(prompt::asked().last().message.text, QStringLiteral("#ff00ff")); // started from the swatch
     prompt::setNextColor(QColor(20, 20, 20));
-    QTest::mouseClick(w.Btn_TextColor, Qt::LeftButton);
-    const QImage before = w.Img_Preview->pixmap().toImage();
-    QTest::keyClick(w.TrackBar_Intensity, Qt::Key_PageUp);
-    QTest::keyClick(w.TrackBar_Intensity, Qt::Key_Right);
-    EXPECT_EQ(w.TrackBar_Intensity->value(), 11);
-    EXPECT_NE(w.Img_Preview->pixmap().toImage(), before);
-    QTest::mouseClick(w.Btn_Ok, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_TextColor"), Qt::LeftButton);
+    const QImage before = child<QLabel>(w, "Img_Preview")->pixmap().toImage();
+    QTest::keyClick(child<QSlider>(w, "TrackBar_Intensity"), Qt::Key_PageUp);
+    QTest::keyClick(child<QSlider>(w, "TrackBar_Intensity"), Qt::Key_Right);
+    EXPECT_EQ(child<QSlider>(w, "TrackBar_Intensity")->value(), 11);
+    EXPECT_NE(child<QLabel>(w, "Img_Preview")->pixmap().toImage(), before);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Ok"), Qt::LeftButton);
     EXPECT_FALSE(w.editing());
     EXPECT_EQ(commands(), QStringLiteral("1110001"));
     const colours::Colour saved = colours::load(data(), id);
@@ -143,33 +146,33 @@ TEST_F(ColoursTest, AddEditSaveAndCancelThroughTheWindow)
 
     // Cancel: nothing stored, the entry and the editor show the stored row again.
     clickRow(1);
-    EXPECT_EQ(w.Ed_Title->text(), QStringLiteral("Blanc"));
-    QTest::mouseClick(w.Btn_Modify, Qt::LeftButton);
-    w.Ed_Title->selectAll();
-    typeText(w.Ed_Title, QStringLiteral("Gris"));
+    EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QStringLiteral("Blanc"));
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Modify"), Qt::LeftButton);
+    child<QLineEdit>(w, "Ed_Title")->selectAll();
+    typeText(child<QLineEdit>(w, "Ed_Title"), QStringLiteral("Gris"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Gris"));
     prompt::setNextColor(QColor(1, 2, 3));
-    QTest::mouseClick(w.Btn_BackGroundColor, Qt::LeftButton);
-    QTest::keyClick(w.Ed_Title, Qt::Key_Escape); // cancels, the window stays
+    QTest::mouseClick(child<QPushButton>(w, "Btn_BackGroundColor"), Qt::LeftButton);
+    QTest::keyClick(child<QLineEdit>(w, "Ed_Title"), Qt::Key_Escape); // cancels, the window stays
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.editing());
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Blanc"));
-    EXPECT_EQ(w.Ed_Title->text(), QStringLiteral("Blanc"));
+    EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QStringLiteral("Blanc"));
     EXPECT_EQ(title(2), QStringLiteral("Blanc"));
     EXPECT_NE(colours::load(data(), 2).background, QColor(1, 2, 3));
 
     // The first colours may be edited, just not deleted.
     addWine(1, QStringLiteral("Blanc"));
-    QTest::mouseClick(w.Btn_Modify, Qt::LeftButton);
-    w.Ed_Title->selectAll();
-    typeText(w.Ed_Title, QStringLiteral("Blanc sec"));
-    QTest::keyClick(w.Ed_Title, Qt::Key_Return);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Modify"), Qt::LeftButton);
+    child<QLineEdit>(w, "Ed_Title")->selectAll();
+    typeText(child<QLineEdit>(w, "Ed_Title"), QStringLiteral("Blanc sec"));
+    QTest::keyClick(child<QLineEdit>(w, "Ed_Title"), Qt::Key_Return);
     EXPECT_FALSE(w.editing());
     EXPECT_EQ(title(2), QStringLiteral("Blanc sec"));
     EXPECT_EQ(wines(QStringLiteral("Blanc")), 0);
     EXPECT_GE(wines(QStringLiteral("Blanc sec")), 1);
 
-    QTest::mouseClick(w.Btn_Close, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Close"), Qt::LeftButton);
     EXPECT_EQ(w.result(), TEnterColor::kClosed);
 }
 
@@ -189,7 +192,7 @@ TEST_F(ColoursTest, OpenedFromTheMainWindow)
         auto *w = qobject_cast<TEnterColor *>(QApplication::activeModalWidget());
         shown = w != nullptr;
         if (w)
-            QTest::mouseClick(w->Btn_Close, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(*w, "Btn_Close"), Qt::LeftButton);
     });
     command->trigger();
     EXPECT_TRUE(shown);

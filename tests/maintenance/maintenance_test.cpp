@@ -7,6 +7,7 @@
 #include "platform/cabinet.h"
 #include "platform/progress.h"
 #include "platform/prompt.h"
+#include "support/controls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -254,21 +255,22 @@ TEST_F(MaintenanceTest, HistoryWindowShowsAndPurges)
             return;
         driven = true;
         EXPECT_EQ(w->windowTitle(), QStringLiteral("  Historique des sauvegardes"));
-        EXPECT_EQ(w->Grid_Backup->model()->rowCount(), 2);
-        EXPECT_EQ(w->Grid_Backup->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Fichier de sauvegarde"));
-        EXPECT_TRUE(w->Btn_Purge->isEnabled());
+        EXPECT_EQ(child<QTableView>(*w, "Grid_Backup")->model()->rowCount(), 2);
+        EXPECT_EQ(child<QTableView>(*w, "Grid_Backup")->model()->headerData(3, Qt::Horizontal).toString(),
+                  QStringLiteral("Fichier de sauvegarde"));
+        EXPECT_TRUE(child<QPushButton>(*w, "Btn_Purge")->isEnabled());
         w->grab().save(QStringLiteral("/tmp/backup-list.png"));
 
         prompt::setNextAnswer(prompt::No);
-        QTest::mouseClick(w->Btn_Purge, Qt::LeftButton);
-        EXPECT_EQ(w->Grid_Backup->model()->rowCount(), 2);
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Purge"), Qt::LeftButton);
+        EXPECT_EQ(child<QTableView>(*w, "Grid_Backup")->model()->rowCount(), 2);
 
         prompt::setNextAnswer(prompt::Yes);
-        QTest::mouseClick(w->Btn_Purge, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Purge"), Qt::LeftButton);
         EXPECT_EQ(prompt::lastText(), QStringLiteral("Désirez-vous purger l'historique des sauvegardes ?"));
-        EXPECT_EQ(w->Grid_Backup->model()->rowCount(), 0);
-        EXPECT_FALSE(w->Btn_Purge->isEnabled());
-        QTest::mouseClick(w->Btn_Close, Qt::LeftButton);
+        EXPECT_EQ(child<QTableView>(*w, "Grid_Backup")->model()->rowCount(), 0);
+        EXPECT_FALSE(child<QPushButton>(*w, "Btn_Purge")->isEnabled());
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Close"), Qt::LeftButton);
     });
     trigger("Popup_Tools_DataBase_History");
     EXPECT_TRUE(driven);

@@ -3,6 +3,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "storage/dossiers.h"
+#include "support/controls.h"
 #include "support/mainwindowtest.h"
 #include "support/typing.h"
 
@@ -42,12 +43,12 @@ protected:
         whenShown<TFileList>([typed, row](TFileList *list) {
             if (!typed.isEmpty())
                 whenShown<TEnterPassWord>([typed](TEnterPassWord *ask) {
-                    EXPECT_FALSE(ask->Btn_Ok->isEnabled());
-                    typeText(ask->Ed_Password, typed);
-                    QTest::keyClick(ask->Ed_Password, Qt::Key_Return);
+                    EXPECT_FALSE(child<QPushButton>(*ask, "Btn_Ok")->isEnabled());
+                    typeText(child<QLineEdit>(*ask, "Ed_Password"), typed);
+                    QTest::keyClick(child<QLineEdit>(*ask, "Ed_Password"), Qt::Key_Return);
                 });
-            list->List_Files->setCurrentRow(row);
-            QTest::keyClick(list->List_Files, Qt::Key_Return);
+            child<QListWidget>(*list, "List_Files")->setCurrentRow(row);
+            QTest::keyClick(child<QListWidget>(*list, "List_Files"), Qt::Key_Return);
         });
         command("Popup_File_Open")->trigger();
     }
@@ -83,10 +84,10 @@ TEST_F(DossierTest, HashedPasswordOpensAfterEditing)
 {
     show();
     whenShown<TEnterFile>([](TEnterFile *editor) {
-        EXPECT_EQ(editor->Ed_Name->text(), QStringLiteral("Ma cave"));
-        EXPECT_TRUE(editor->Ed_Password->text().isEmpty());
-        typeText(editor->Ed_Password, QStringLiteral("Clé"));
-        QTest::mouseClick(editor->Btn_Ok, Qt::LeftButton);
+        EXPECT_EQ(child<QLineEdit>(*editor, "Ed_Name")->text(), QStringLiteral("Ma cave"));
+        EXPECT_TRUE(child<QLineEdit>(*editor, "Ed_Password")->text().isEmpty());
+        typeText(child<QLineEdit>(*editor, "Ed_Password"), QStringLiteral("Clé"));
+        QTest::mouseClick(child<QPushButton>(*editor, "Btn_Ok"), Qt::LeftButton);
     });
     command("Popup_File_Edit")->trigger();
     EXPECT_TRUE(dossiers::checkPassword(password(1), QStringLiteral("Clé")));
@@ -96,12 +97,12 @@ TEST_F(DossierTest, HashedPasswordOpensAfterEditing)
     EXPECT_EQ(m_form->currentDossier(), 1);
 
     // Editing again without typing keeps the password; the box removes it.
-    whenShown<TEnterFile>([](TEnterFile *editor) { QTest::mouseClick(editor->Btn_Ok, Qt::LeftButton); });
+    whenShown<TEnterFile>([](TEnterFile *editor) { QTest::mouseClick(child<QPushButton>(*editor, "Btn_Ok"), Qt::LeftButton); });
     command("Popup_File_Edit")->trigger();
     EXPECT_TRUE(dossiers::checkPassword(password(1), QStringLiteral("Clé")));
     whenShown<TEnterFile>([](TEnterFile *editor) {
-        QTest::mouseClick(editor->Chk_NoPassword, Qt::LeftButton);
-        QTest::mouseClick(editor->Btn_Ok, Qt::LeftButton);
+        QTest::mouseClick(child<QCheckBox>(*editor, "Chk_NoPassword"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*editor, "Btn_Ok"), Qt::LeftButton);
     });
     command("Popup_File_Edit")->trigger();
     EXPECT_EQ(password(1), QString());
@@ -114,19 +115,19 @@ TEST_F(DossierTest, CreatedDossierOpensAtOnce)
     const qint64 before = count(QStringLiteral("PROFILES"));
 
     whenShown<TEnterFile>([](TEnterFile *editor) {
-        EXPECT_FALSE(editor->Btn_Ok->isEnabled());
-        typeText(editor->Ed_Name, QStringLiteral("Cave d'été"));
-        QTest::mouseClick(editor->Btn_Cancel, Qt::LeftButton);
+        EXPECT_FALSE(child<QPushButton>(*editor, "Btn_Ok")->isEnabled());
+        typeText(child<QLineEdit>(*editor, "Ed_Name"), QStringLiteral("Cave d'été"));
+        QTest::mouseClick(child<QPushButton>(*editor, "Btn_Cancel"), Qt::LeftButton);
     });
     command("Popup_File_Add")->trigger();
     EXPECT_EQ(count(QStringLiteral("PROFILES")), before);
     EXPECT_EQ(m_form->currentDossier(), -1);
 
     whenShown<TEnterFile>([](TEnterFile *editor) {
-        typeText(editor->Ed_Name, QStringLiteral("Cave d'été"));
-        typeText(editor->Ed_Password, QStringLiteral("pw"));
-        typeText(editor->Ed_Owner, QStringLiteral("Léa"));
-        QTest::mouseClick(editor->Btn_Ok, Qt::LeftButton);
+        typeText(child<QLineEdit>(*editor, "Ed_Name"), QStringLiteral("Cave d'été"));
+        typeText(child<QLineEdit>(*editor, "Ed_Password"), QStringLiteral("pw"));
+        typeText(child<QLineEdit>(*editor, "Ed_Owner"), QStringLiteral("Léa"));
+        QTest::mouseClick(child<QPushButton>(*editor, "Btn_Ok"), Qt::LeftButton);
     });
     command("Popup_File_Add")->trigger();
     const qint64 id = scalar(QStringLiteral("SELECT Max(ID) FROM PROFILES")).toLongLong();
@@ -153,13 +154,13 @@ TEST_F(DossierTest, SameNamesListedAndChosenIdReturned)
     show();
     command("Popup_File_Close")->trigger();
     whenShown<TFileList>([](TFileList *list) {
-        ASSERT_EQ(list->List_Files->count(), 2);
-        EXPECT_EQ(list->List_Files->item(0)->text(), QStringLiteral("Ma cave"));
-        EXPECT_EQ(list->List_Files->item(1)->text(), QStringLiteral("Ma cave"));
-        EXPECT_EQ(list->List_Files->currentRow(), 0);
-        EXPECT_TRUE(list->Btn_Ok->isEnabled());
-        list->List_Files->setCurrentRow(1);
-        QTest::mouseClick(list->Btn_Ok, Qt::LeftButton);
+        ASSERT_EQ(child<QListWidget>(*list, "List_Files")->count(), 2);
+        EXPECT_EQ(child<QListWidget>(*list, "List_Files")->item(0)->text(), QStringLiteral("Ma cave"));
+        EXPECT_EQ(child<QListWidget>(*list, "List_Files")->item(1)->text(), QStringLiteral("Ma cave"));
+        EXPECT_EQ(child<QListWidget>(*list, "List_Files")->currentRow(), 0);
+        EXPECT_TRUE(child<QPushButton>(*list, "Btn_Ok")->isEnabled());
+        child<QListWidget>(*list, "List_Files")->setCurrentRow(1);
+        QTest::mouseClick(child<QPushButton>(*list, "Btn_Ok"), Qt::LeftButton);
     });
     command("Popup_File_Open")->trigger();
     EXPECT_EQ(m_form->currentDossier(), second);

@@ -1,4 +1,4 @@
-#include "mainwindow/help.h"
+#include "mainwindow/helpcommands.h"
 #include "platform/prompt.h"
 #include "storage/appfolders.h"
 

@@ -1,8 +1,10 @@
+#include "cellar/mainlists.h"
 #include "cellar/money.h"
 #include "cellar/sortfiles.h"
 #include "cellar/stock.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
+#include "support/controls.h"
 #include "support/files.h"
 #include "support/mainwindowtest.h"
 
@@ -14,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <sqlite3.h>
 
 class MainFormTest : public MainWindowTest
 {
@@ -23,7 +26,7 @@ protected:
         const QRect r = view->visualRect(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
     }
-    int wineRowOf(qint64 id) const { return m_form->wineCards.rowOf(id); }
+    int wineRowOf(qint64 id) const { return m_form->wineCards().rowOf(id); }
 };
 
 TEST_F(MainFormTest, OpensTheFirstDossierWithoutPassword)
@@ -31,21 +34,23 @@ TEST_F(MainFormTest, OpensTheFirstDossierWithoutPassword)
     show();
     EXPECT_EQ(m_form->currentDossier(), 1);
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Korvane Tonnel à vin 1.93 - Ma cave"));
-    EXPECT_EQ(m_form->Lab_Title->text(), QStringLiteral(" Korvane Tonnel à vin 1.93 - Ma cave"));
-    EXPECT_EQ(m_form->wineCards.cardCount(), 11);
-    EXPECT_GT(m_form->wineCards.rowCount(), 11); // filler rows
-    EXPECT_EQ(m_form->Lab_Wine->text(), QStringLiteral("  LIVRE DE CAVE (11 alcools différents - 51 bouteilles)"));
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Title")->text(), QStringLiteral(" Korvane Tonnel à vin 1.93 - Ma cave"));
+    EXPECT_EQ(m_form->wineCards().cardCount(), 11);
+    EXPECT_GT(m_form->wineCards().rowCount(), 11); // filler rows
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(),
+              QStringLiteral("  LIVRE DE CAVE (11 alcools différents - 51 bouteilles)"));
     const double purchase = scalar(QStringLiteral("SELECT Sum(Quantity*PurchasePrice) FROM BOTTLE WHERE Id_File=1")).toDouble();
-    EXPECT_TRUE(m_form->Lab_Wine_Value->text().startsWith(QStringLiteral("Achat = ") + figures::moneyText(purchase)
-                                                          + QStringLiteral(" €")))
-        << m_form->Lab_Wine_Value->text().toStdString();
-    const qint64 first = m_form->wineCards.idAt(0);
+    EXPECT_TRUE(child<QLabel>(*m_form, "Lab_Wine_Value")
+                    ->text()
+                    .startsWith(QStringLiteral("Achat = ") + figures::moneyText(purchase) + QStringLiteral(" €")))
+        << child<QLabel>(*m_form, "Lab_Wine_Value")->text().toStdString();
+    const qint64 first = m_form->wineCards().idAt(0);
     EXPECT_EQ(m_form->currentWine(), first);
-    EXPECT_EQ(m_form->bottleCards.cardCount(), count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(first)));
-    EXPECT_TRUE(m_form->Lab_Bottle->text().startsWith(QStringLiteral("  DETAIL (")));
+    EXPECT_EQ(m_form->bottleCards().cardCount(), count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(first)));
+    EXPECT_TRUE(child<QLabel>(*m_form, "Lab_Bottle")->text().startsWith(QStringLiteral("  DETAIL (")));
     // Wines follow the sort file: by title.
     QStringList titles;
-    for (const auto &card : m_form->wineCards.cards())
+    for (const auto &card : m_form->wineCards().cards())
         titles << card.title;
     EXPECT_EQ(titles.first(), QStringLiteral("Château Haut-Verdelais"));
 }
@@ -55,11 +60,11 @@ TEST_F(MainFormTest, NoDossierWhenTheFirstHasAPassword)
     db().exec(QStringLiteral("UPDATE PROFILES SET LoginPassword='secret' WHERE ID=1"));
     show();
     EXPECT_EQ(m_form->currentDossier(), -1);
-    EXPECT_EQ(m_form->wineCards.cardCount(), 0);
-    EXPECT_EQ(m_form->bottleCards.rowCount(), 0);
-    EXPECT_EQ(m_form->Lab_Wine->text(), QStringLiteral("  LIVRE DE CAVE "));
-    EXPECT_EQ(m_form->Lab_Bottle->text(), QStringLiteral("  DETAIL "));
-    EXPECT_TRUE(m_form->Lab_Wine_Value->text().isEmpty());
+    EXPECT_EQ(m_form->wineCards().cardCount(), 0);
+    EXPECT_EQ(m_form->bottleCards().rowCount(), 0);
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), QStringLiteral("  LIVRE DE CAVE "));
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Bottle")->text(), QStringLiteral("  DETAIL "));
+    EXPECT_TRUE(child<QLabel>(*m_form, "Lab_Wine_Value")->text().isEmpty());
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Korvane Tonnel à vin 1.93"));
 }
 
@@ -74,16 +79,16 @@ TEST_F(MainFormTest, CommandsFollowTheState)
     EXPECT_TRUE(command("Popup_File_Close")->isEnabled());
     EXPECT_TRUE(command("Popup_List_Wine_Alarm")->isEnabled());
     EXPECT_FALSE(command("Popup_File_Open")->isEnabled());
-    EXPECT_TRUE(m_form->Btn_Delete_Wine->isEnabled());
-    EXPECT_TRUE(m_form->Btn_Lists->isEnabled());
-    EXPECT_FALSE(m_form->Btn_WineAlarm->isHidden()); // the sample has a wine in alarm
+    EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Delete_Wine")->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Lists")->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_WineAlarm")->isHidden()); // the sample has a wine in alarm
     // Windows still to come are shown, disabled, and say so.
     EXPECT_FALSE(command("Popup_Param_Producer")->isEnabled());
     EXPECT_EQ(command("Popup_Param_Producer")->toolTip(), QStringLiteral("Bientôt disponible"));
-    EXPECT_FALSE(m_form->Btn_Sort_Wine->isEnabled());
-    EXPECT_EQ(m_form->Btn_Sort_Wine->toolTip(), QStringLiteral("Bientôt disponible"));
-    EXPECT_TRUE(m_form->Btn_Add_Wine->isEnabled());
-    EXPECT_TRUE(m_form->Btn_Edit_Wine->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_Sort_Wine")->isEnabled());
+    EXPECT_EQ(child<QToolButton>(*m_form, "Btn_Sort_Wine")->toolTip(), QStringLiteral("Bientôt disponible"));
+    EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Add_Wine")->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Edit_Wine")->isEnabled());
 
     command("Popup_File_Close")->trigger();
     EXPECT_EQ(m_form->currentDossier(), -1);
@@ -95,12 +100,53 @@ TEST_F(MainFormTest, CommandsFollowTheState)
     EXPECT_TRUE(command("Popup_File_Exit")->isEnabled());
     EXPECT_FALSE(command("Popup_File_Close")->isEnabled());
     EXPECT_FALSE(command("Popup_List_Wine_Drink")->isEnabled());
-    for (QWidget *w : std::initializer_list<QWidget *>{m_form->Btn_Add_Wine, m_form->Btn_Edit_Wine, m_form->Btn_Delete_Wine,
-                                                       m_form->Btn_Lists, m_form->Btn_Stat, m_form->Btn_Search})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             child<QToolButton>(*m_form, "Btn_Add_Wine"), child<QToolButton>(*m_form, "Btn_Edit_Wine"),
+             child<QToolButton>(*m_form, "Btn_Delete_Wine"), child<QToolButton>(*m_form, "Btn_Lists"),
+             child<QToolButton>(*m_form, "Btn_Stat"), child<QToolButton>(*m_form, "Btn_Search")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(m_form->Btn_WineAlarm->isHidden());
-    EXPECT_EQ(m_form->wineCards.cardCount(), 0);
-    EXPECT_EQ(m_form->bottleCards.cardCount(), 0);
+    EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_WineAlarm")->isHidden());
+    EXPECT_EQ(m_form->wineCards().cardCount(), 0);
+    EXPECT_EQ(m_form->bottleCards().cardCount(), 0);
+}
+
+// The state of the commands is worked out from what the window holds:
+// choosing a card asks nothing of the database beyond the card's lines.
+TEST_F(MainFormTest, UpdatingTheCommandsRunsNoStatement)
+{
+    show();
+    int statements = 0;
+    sqlite3_trace_v2(
+        db().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *count, void *, void *) {
+            ++*static_cast<int *>(count);
+            return 0;
+        },
+        &statements);
+    for (int i = 0; i < 3; ++i)
+        m_form->UpdateCommands();
+    sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(statements, 0);
+    EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_WineAlarm")->isHidden());
+}
+
+// The alarm follows the stock of a wine read again on its own.
+TEST_F(MainFormTest, TheAlarmButtonFollowsTheStock)
+{
+    const QSet<qint64> inAlarm = mainlists::winesInAlarm(db(), 1);
+    ASSERT_EQ(inAlarm.size(), 1);
+    const qint64 wine = *inAlarm.begin();
+    show();
+    QWidget *alarm = child<QToolButton>(*m_form, "Btn_WineAlarm");
+    EXPECT_FALSE(alarm->isHidden());
+    db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity = Quantity + 50 WHERE Id_Wine=?"), {wine});
+    m_form->RefreshWineList(wine, false, false, false);
+    m_form->UpdateCommands();
+    EXPECT_TRUE(alarm->isHidden());
+    db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity = Quantity - 50 WHERE Id_Wine=?"), {wine});
+    m_form->RefreshWineList(wine, false, false, false);
+    m_form->UpdateCommands();
+    EXPECT_FALSE(alarm->isHidden());
 }
 
 TEST_F(MainFormTest, AnEmptyDossierOffersNoWineCommand)
@@ -109,11 +155,11 @@ TEST_F(MainFormTest, AnEmptyDossierOffersNoWineCommand)
     show();
     m_form->CloseDossier();
     m_form->OpenDossier(db().lastInsertId(), QStringLiteral("Vide"));
-    EXPECT_EQ(m_form->wineCards.cardCount(), 0);
-    EXPECT_FALSE(m_form->Btn_Delete_Wine->isEnabled());
-    EXPECT_FALSE(m_form->Btn_Edit_Bottle->isEnabled());
-    EXPECT_TRUE(m_form->Btn_WineAlarm->isHidden());
-    EXPECT_EQ(m_form->Lab_Wine->text(), QStringLiteral("  LIVRE DE CAVE "));
+    EXPECT_EQ(m_form->wineCards().cardCount(), 0);
+    EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_Delete_Wine")->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_Edit_Bottle")->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_WineAlarm")->isHidden());
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), QStringLiteral("  LIVRE DE CAVE "));
 }
 
 TEST_F(MainFormTest, ClickingACardShowsItsBottleLines)
@@ -122,19 +168,19 @@ TEST_F(MainFormTest, ClickingACardShowsItsBottleLines)
     const qint64 wine = scalar(QStringLiteral("SELECT Id_Wine FROM BOTTLE GROUP BY Id_Wine HAVING Count(*) > 1")).toLongLong();
     const int row = wineRowOf(wine);
     ASSERT_GE(row, 0) << prompt::lastText().toStdString();
-    clickCard(m_form->Grid_WineList, row);
+    clickCard(child<QListView>(*m_form, "Grid_WineList"), row);
     EXPECT_EQ(m_form->currentWine(), wine);
-    EXPECT_EQ(m_form->bottleCards.cardCount(), count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(wine)));
+    EXPECT_EQ(m_form->bottleCards().cardCount(), count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(wine)));
     const qint64 bottles = scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_Wine=%1").arg(wine)).toLongLong();
-    EXPECT_EQ(m_form->Lab_Bottle->text(), figures::bottleHeading(bottles));
-    EXPECT_EQ(m_form->bottleCards.cards().front().id, m_form->currentBottle());
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Bottle")->text(), figures::bottleHeading(bottles));
+    EXPECT_EQ(m_form->bottleCards().cards().front().id, m_form->currentBottle());
 
-    clickCard(m_form->Grid_BottleList, 1);
-    EXPECT_EQ(m_form->currentBottle(), m_form->bottleCards.idAt(1));
+    clickCard(child<QListView>(*m_form, "Grid_BottleList"), 1);
+    EXPECT_EQ(m_form->currentBottle(), m_form->bottleCards().idAt(1));
     // A filler row selects nothing new.
-    clickCard(m_form->Grid_WineList, m_form->wineCards.cardCount());
+    clickCard(child<QListView>(*m_form, "Grid_WineList"), m_form->wineCards().cardCount());
     EXPECT_EQ(m_form->currentWine(), wine);
-    EXPECT_FALSE(m_form->Btn_Delete_Wine->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_Delete_Wine")->isEnabled());
 }
 
 TEST_F(MainFormTest, OneCardIsReadAgainAfterAChange)
@@ -142,21 +188,22 @@ TEST_F(MainFormTest, OneCardIsReadAgainAfterAChange)
     show();
     const int row = wineRowOf(4);
     ASSERT_GE(row, 0);
-    EXPECT_TRUE(m_form->wineCards.cards()[size_t(row)].alarm);
-    const auto before = m_form->wineCards.cards();
+    EXPECT_TRUE(m_form->wineCards().cards()[size_t(row)].alarm);
+    const auto before = m_form->wineCards().cards();
     db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity = Quantity + 20 WHERE Id_Wine=4"));
     db().exec(QStringLiteral("UPDATE WINE SET Title='Zzz renommé' WHERE Id=5"));
-    clickCard(m_form->Grid_WineList, row);
+    clickCard(child<QListView>(*m_form, "Grid_WineList"), row);
     m_form->RefreshWineList(4, false, false, false);
-    const auto &after = m_form->wineCards.cards();
+    const auto &after = m_form->wineCards().cards();
     EXPECT_EQ(after[size_t(row)].stock,
               before[size_t(row)].stock + 20 * count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=4")));
     EXPECT_FALSE(after[size_t(row)].alarm);
     // The heading follows without summing the cellar again.
     const qint64 bottles = scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_File=1")).toLongLong();
-    EXPECT_EQ(m_form->Lab_Wine->text(), figures::wineHeading(11, bottles));
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(11, bottles));
     const double purchase = scalar(QStringLiteral("SELECT Sum(Quantity*PurchasePrice) FROM BOTTLE WHERE Id_File=1")).toDouble();
-    EXPECT_TRUE(m_form->Lab_Wine_Value->text().startsWith(QStringLiteral("Achat = ") + figures::moneyText(purchase)));
+    EXPECT_TRUE(
+        child<QLabel>(*m_form, "Lab_Wine_Value")->text().startsWith(QStringLiteral("Achat = ") + figures::moneyText(purchase)));
     EXPECT_EQ(after[size_t(wineRowOf(5))].title, before[size_t(wineRowOf(5))].title); // not re-read
 }
 
@@ -164,8 +211,8 @@ TEST_F(MainFormTest, AnUnknownWineSelectsTheFirstCard)
 {
     show();
     m_form->RefreshWineList(999999, true, true, true);
-    EXPECT_EQ(m_form->Grid_WineList->currentIndex().row(), 0);
-    EXPECT_EQ(m_form->currentWine(), m_form->wineCards.idAt(0));
+    EXPECT_EQ(child<QListView>(*m_form, "Grid_WineList")->currentIndex().row(), 0);
+    EXPECT_EQ(m_form->currentWine(), m_form->wineCards().idAt(0));
 }
 
 TEST_F(MainFormTest, DeletingAWineAsksFirst)
@@ -173,12 +220,12 @@ TEST_F(MainFormTest, DeletingAWineAsksFirst)
     show();
     const qint64 wine = m_form->currentWine();
     prompt::setNextAnswer(prompt::No);
-    QTest::mouseClick(m_form->Btn_Delete_Wine, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Delete_Wine"), Qt::LeftButton);
     EXPECT_EQ(prompt::lastText(), QStringLiteral("Confirmez-vous la suppression de cet alcool ?"));
-    EXPECT_EQ(m_form->wineCards.cardCount(), 11);
+    EXPECT_EQ(m_form->wineCards().cardCount(), 11);
     prompt::setNextAnswer(prompt::Yes);
-    QTest::mouseClick(m_form->Btn_Delete_Wine, Qt::LeftButton);
-    EXPECT_EQ(m_form->wineCards.cardCount(), 10);
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Delete_Wine"), Qt::LeftButton);
+    EXPECT_EQ(m_form->wineCards().cardCount(), 10);
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id=%1").arg(wine)), 0);
     EXPECT_EQ(count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(wine)), 0);
     EXPECT_NE(m_form->currentWine(), wine);
@@ -191,12 +238,12 @@ TEST_F(MainFormTest, SortFilesOrderThePanes)
     ASSERT_TRUE(QFile::exists(sortfiles::find(userData(), sortfiles::kWineFile)));
     writeFile(sortFile, " Nom=WINE.Title\r\n*Notation=WINE.Rate DESC\r\n*Code=WINE.Id DESC\r\n");
     m_form->RefreshWineList(-1, false, true, true);
-    const auto &cards = m_form->wineCards.cards();
+    const auto &cards = m_form->wineCards().cards();
     for (size_t i = 1; i < cards.size(); ++i)
         EXPECT_TRUE(cards[i - 1].rate > cards[i].rate || (cards[i - 1].rate == cards[i].rate && cards[i - 1].id > cards[i].id));
     writeFile(sortFile, " Nom=WINE.Title\r\n");
     m_form->RefreshWineList(-1, false, true, true);
-    EXPECT_EQ(m_form->wineCards.idAt(0), 1); // nothing ticked: by id
+    EXPECT_EQ(m_form->wineCards().idAt(0), 1); // nothing ticked: by id
 }
 
 TEST_F(MainFormTest, GridLayoutShowsTheSameRows)
@@ -204,16 +251,17 @@ TEST_F(MainFormTest, GridLayoutShowsTheSameRows)
     m_settings.oldDesign = true;
     show();
     EXPECT_FALSE(m_form->cardLayout());
-    EXPECT_TRUE(m_form->Grid_Wine->isVisible());
-    EXPECT_FALSE(m_form->Grid_WineList->isVisible());
-    QAbstractItemModel *wines = m_form->Grid_Wine->model();
+    EXPECT_TRUE(child<QTableView>(*m_form, "Grid_Wine")->isVisible());
+    EXPECT_FALSE(child<QListView>(*m_form, "Grid_WineList")->isVisible());
+    QAbstractItemModel *wines = child<QTableView>(*m_form, "Grid_Wine")->model();
     ASSERT_EQ(wines->rowCount(), 11);
     EXPECT_EQ(wines->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Stock"));
-    EXPECT_EQ(m_form->Lab_Wine->text(), QStringLiteral("  LIVRE DE CAVE (11 alcools différents - 51 bouteilles)"));
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(),
+              QStringLiteral("  LIVRE DE CAVE (11 alcools différents - 51 bouteilles)"));
     // Choosing a row moves the wine and its bottle lines.
-    m_form->Grid_Wine->selectRow(3);
-    EXPECT_EQ(m_form->currentWine(), m_form->WineMainList.valueAt(3, QStringLiteral("Id")).toLongLong());
-    EXPECT_EQ(m_form->Grid_Bottle->model()->rowCount(),
+    child<QTableView>(*m_form, "Grid_Wine")->selectRow(3);
+    EXPECT_EQ(m_form->currentWine(), m_form->wineMainList().valueAt(3, QStringLiteral("Id")).toLongLong());
+    EXPECT_EQ(child<QTableView>(*m_form, "Grid_Bottle")->model()->rowCount(),
               count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(m_form->currentWine())));
     // A wine without bottle lines has an empty total.
     db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title, AlarmStock) VALUES (1, 'AAA sans bouteille', 1)"));

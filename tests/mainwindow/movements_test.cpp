@@ -3,6 +3,7 @@
 #include "mainwindow/historiclist.h"
 #include "platform/prompt.h"
 #include "shell/strlist.h"
+#include "support/controls.h"
 #include "support/mainwindowtest.h"
 #include "support/typing.h"
 
@@ -30,8 +31,8 @@ constexpr qint64 kWine = 2;
 
 void selectLine(TEnterExitCellar &w, int row)
 {
-    const QRect r = w.Grid_Exit->visualRect(w.Grid_Exit->model()->index(row, 3));
-    QTest::mouseClick(w.Grid_Exit->viewport(), Qt::LeftButton, {}, r.center());
+    const QRect r = child<QTableView>(w, "Grid_Exit")->visualRect(child<QTableView>(w, "Grid_Exit")->model()->index(row, 3));
+    QTest::mouseClick(child<QTableView>(w, "Grid_Exit")->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 void press(QToolButton *b, int times)
@@ -54,9 +55,9 @@ protected:
     void markFour(TEnterExitCellar &w)
     {
         selectLine(w, 1);
-        press(w.Btn_Up, 4); // the fourth stops at the stock
+        press(child<QToolButton>(w, "Btn_Up"), 4); // the fourth stops at the stock
         selectLine(w, 0);
-        press(w.Btn_Up, 1);
+        press(child<QToolButton>(w, "Btn_Up"), 1);
     }
     qint64 stock() { return scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_Wine=2")).toLongLong(); }
 };
@@ -66,23 +67,24 @@ TEST_F(MovementsTest, ExitLowersLinesWritesMovementsAndDropsEmptiedLine)
     db().exec(QStringLiteral("UPDATE BOTTLE SET Exit=2 WHERE Id_Wine=2")); // left by an earlier cancelled exit
     TEnterExitCellar w(data(), kWine, QStringLiteral("€"));
     w.show();
-    EXPECT_EQ(w.Grid_Exit->model()->index(0, 1).data().toInt(), 0);
-    EXPECT_FALSE(w.Btn_Ok->isEnabled());
+    EXPECT_EQ(child<QTableView>(w, "Grid_Exit")->model()->index(0, 1).data().toInt(), 0);
+    EXPECT_FALSE(child<QPushButton>(w, "Btn_Ok")->isEnabled());
     markFour(w);
-    EXPECT_EQ(w.Lab_Header->text(), QStringLiteral("DETAIL DES BOUTEILLES EN CAVE (TOTAL : 4 bouteilles à sortir)"));
-    EXPECT_EQ(w.Lab_Exit->text(), QStringLiteral("1"));
-    w.Ed_Date->clear();
-    typeText(w.Ed_Date, QStringLiteral("31/12/2025"));
-    typeText(w.Memo_Guest, QStringLiteral("Chloé"));
-    QTest::keyClick(w.Ed_Event, Qt::Key_Return); // the occasion comes from its list
+    EXPECT_EQ(child<QLabel>(w, "Lab_Header")->text(),
+              QStringLiteral("DETAIL DES BOUTEILLES EN CAVE (TOTAL : 4 bouteilles à sortir)"));
+    EXPECT_EQ(child<QLabel>(w, "Lab_Exit")->text(), QStringLiteral("1"));
+    child<QLineEdit>(w, "Ed_Date")->clear();
+    typeText(child<QLineEdit>(w, "Ed_Date"), QStringLiteral("31/12/2025"));
+    typeText(child<QPlainTextEdit>(w, "Memo_Guest"), QStringLiteral("Chloé"));
+    QTest::keyClick(child<QLineEdit>(w, "Ed_Event"), Qt::Key_Return); // the occasion comes from its list
     TStrList *list = TStrList::current();
     ASSERT_NE(list, nullptr);
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
-    const QString event = w.Ed_Event->text();
+    const QString event = child<QLineEdit>(w, "Ed_Event")->text();
     EXPECT_FALSE(event.isEmpty());
     prompt::setNextAnswer(prompt::Yes);
-    QTest::mouseClick(w.Btn_Ok, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Ok"), Qt::LeftButton);
     EXPECT_EQ(prompt::lastText(), QStringLiteral("Confirmez-vous la sortie de 4 bouteilles ?"));
     EXPECT_EQ(w.result(), QDialog::Accepted);
 
@@ -118,14 +120,14 @@ TEST_F(MovementsTest, NoOrFailureChangesNoStock)
         TEnterExitCellar w(data(), kWine, QStringLiteral("€"));
         w.show();
         selectLine(w, 0);
-        press(w.Btn_Up, 1);
-        press(w.Btn_Down, 2); // the second stops at 0
-        press(w.Btn_Up, 1);
+        press(child<QToolButton>(w, "Btn_Up"), 1);
+        press(child<QToolButton>(w, "Btn_Down"), 2); // the second stops at 0
+        press(child<QToolButton>(w, "Btn_Up"), 1);
         selectLine(w, 1);
-        press(w.Btn_Up, 1);
+        press(child<QToolButton>(w, "Btn_Up"), 1);
         EXPECT_EQ(w.total(), 2);
         prompt::setNextAnswer(c.yes ? prompt::Yes : prompt::No);
-        QTest::mouseClick(w.Btn_Ok, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "Btn_Ok"), Qt::LeftButton);
         EXPECT_EQ(stock(), 5);
         EXPECT_EQ(count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=2")), 2);
         EXPECT_EQ(count(QStringLiteral("HISTORIC")), movements);
@@ -158,13 +160,13 @@ TEST_F(MovementsTest, HistoryListsPerKindAndYearAndReturnsChoice)
             ASSERT_NE(grid, nullptr);
             EXPECT_EQ(grid->model()->rowCount(), c.rowsShown);
             EXPECT_TRUE(w->windowTitle().endsWith(QString::number(c.year)));
-            EXPECT_EQ(w->Btn_Ok->isEnabled(), c.rowsShown > 0);
-            QTest::mouseClick(w->Btn_YearPrev, Qt::LeftButton);
-            EXPECT_EQ(w->Lab_Year->text(), QString::number(c.year - 1));
+            EXPECT_EQ(child<QPushButton>(*w, "Btn_Ok")->isEnabled(), c.rowsShown > 0);
+            QTest::mouseClick(child<QToolButton>(*w, "Btn_YearPrev"), Qt::LeftButton);
+            EXPECT_EQ(child<QLabel>(*w, "Lab_Year")->text(), QString::number(c.year - 1));
             EXPECT_TRUE(w->windowTitle().endsWith(QString::number(c.year - 1)));
             EXPECT_EQ(grid->model()->rowCount(), c.rowsPrev);
             if (c.rowsPrev == 0) {
-                EXPECT_FALSE(w->Btn_Ok->isEnabled());
+                EXPECT_FALSE(child<QPushButton>(*w, "Btn_Ok")->isEnabled());
                 w->reject();
                 return;
             }
@@ -175,7 +177,7 @@ TEST_F(MovementsTest, HistoryListsPerKindAndYearAndReturnsChoice)
                               QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
             const int last = grid->model()->rowCount() - 1;
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(last, 0)).center());
-            QTest::mouseClick(w->Btn_Ok, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
         });
         const auto chosen = movements::showHistory(c.kind, db(), 1, QStringLiteral("€"), nullptr, c.year);
         EXPECT_TRUE(driven);
@@ -200,30 +202,30 @@ class MainExitTest : public MainWindowTest
 TEST_F(MainExitTest, ExitFromTheMainWindowUpdatesTheCardAndHistoryLeadsBack)
 {
     show();
-    const int row = m_form->wineCards.rowOf(kWine);
+    const int row = m_form->wineCards().rowOf(kWine);
     ASSERT_GE(row, 0);
-    QTest::mouseClick(m_form->Grid_WineList->viewport(), Qt::LeftButton, {},
-                      m_form->Grid_WineList->visualRect(m_form->wineCards.index(row)).center());
-    ASSERT_TRUE(m_form->Btn_Delete_Bottle->isEnabled());
-    ASSERT_TRUE(m_form->Btn_Exit->isEnabled());
+    QTest::mouseClick(child<QListView>(*m_form, "Grid_WineList")->viewport(), Qt::LeftButton, {},
+                      child<QListView>(*m_form, "Grid_WineList")->visualRect(m_form->wineCards().index(row)).center());
+    ASSERT_TRUE(child<QToolButton>(*m_form, "Btn_Delete_Bottle")->isEnabled());
+    ASSERT_TRUE(child<QToolButton>(*m_form, "Btn_Exit")->isEnabled());
     whenShown<TEnterExitCellar>([](TEnterExitCellar *w) {
         selectLine(*w, 0);
-        press(w->Btn_Up, 2); // the whole 2018 line
+        press(child<QToolButton>(*w, "Btn_Up"), 2); // the whole 2018 line
         prompt::setNextAnswer(prompt::Yes);
-        QTest::mouseClick(w->Btn_Ok, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
     });
-    QTest::mouseClick(m_form->Btn_Delete_Bottle, Qt::LeftButton);
-    EXPECT_EQ(m_form->wineCards.cards()[size_t(row)].stock, 3);
-    EXPECT_EQ(m_form->bottleCards.cardCount(), 1);
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Delete_Bottle"), Qt::LeftButton);
+    EXPECT_EQ(m_form->wineCards().cards()[size_t(row)].stock, 3);
+    EXPECT_EQ(m_form->bottleCards().cardCount(), 1);
 
     QAction *history = command("Popup_List_Wine_Historic_Exit");
     ASSERT_TRUE(history->isEnabled());
     whenShown<THistoricList>([](THistoricList *w) {
         // The exit just made is the latest of the year.
-        QTableView *grid = w->Grid_List;
+        QTableView *grid = child<QTableView>(*w, "Grid_Historic_Exit_Result");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(grid->model()->rowCount() - 1, 0)).center());
-        QTest::mouseClick(w->Btn_Ok, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
     });
     m_form->SelectWineAndBottle(1, -1);
     history->trigger();

@@ -128,3 +128,28 @@ TEST_F(DatasetTest, TellsWhenTheCurrentRowChanges)
     backup.post();
     EXPECT_EQ(count(QStringLiteral("BACKUP"), QStringLiteral("Description='changée'")), 1);
 }
+
+TEST_F(DatasetTest, EditsARowByIdAndReadsWhatItsTableHolds)
+{
+    Dataset &wine = data().Wine;
+    wine.setFilterLine(QStringLiteral("WHERE Id_File=1"));
+    EXPECT_FALSE(wine.editRow(999999, false));
+    ASSERT_TRUE(wine.editRow(3, false));
+    EXPECT_EQ(wine.state(), Dataset::State::Edit);
+    EXPECT_EQ(wine.integer(QStringLiteral("Id")), 3);
+
+    // What the table holds now, behind the unposted edit and another writer.
+    const QString title = wine.text(QStringLiteral("Title"));
+    wine.setValue(QStringLiteral("Title"), QStringLiteral("Pas encore écrit"));
+    db().exec(QStringLiteral("UPDATE WINE SET Category='Renommée' WHERE Id=3"));
+    EXPECT_EQ(wine.storedValues({QStringLiteral("Title"), QStringLiteral("Category")}),
+              (QVariantList{title, QStringLiteral("Renommée")}));
+    wine.cancel();
+    db().exec(QStringLiteral("DELETE FROM WINE WHERE Id=3"));
+    EXPECT_TRUE(wine.storedValues({QStringLiteral("Title")}).isEmpty());
+
+    const int rows = wine.recordCount();
+    ASSERT_TRUE(wine.editRow(-1, true));
+    EXPECT_TRUE(wine.isEditing());
+    EXPECT_EQ(wine.recordCount(), rows + 1);
+}

@@ -74,6 +74,8 @@ TEST(JetSql, CollatesColumnComparisonsOnlyForText)
               "ON \"WINE\".\"Color\"=\"WINE_COLOR\".\"Title\" COLLATE FR AND 1=1");
     EXPECT_EQ(t("ON BOTTLE.Id_Wine = WINE.Id"), "ON BOTTLE.Id_Wine = WINE.Id");
     EXPECT_EQ(t("WHERE Title = Upper(Code)"), "WHERE Title = Upper(Code)");
+    // A value bound to a text column compares as a literal would; numbers stay binary.
+    EXPECT_EQ(t("WHERE WINE_COUNTRY.Title=? AND Id = ?"), "WHERE WINE_COUNTRY.Title=? COLLATE FR AND Id = ?");
     // Sorting and grouping collate what holds text, not what is known not to.
     EXPECT_EQ(
         t("GROUP BY WINE.Id, WINE.Title, Upper(Code) ORDER BY WINE.Id, [Title] DESC, Code"),

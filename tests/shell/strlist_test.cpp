@@ -2,6 +2,7 @@
 #include "shell/pickdialogs.h"
 #include "shell/picklogic.h"
 #include "shell/strlist.h"
+#include "support/controls.h"
 #include "support/fixtures.h"
 #include "support/typing.h"
 
@@ -142,11 +143,11 @@ TEST_F(PickList, EnterStrNeedsText)
     QTimer::singleShot(0, [] {
         auto *d = qobject_cast<TEnterStr *>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
-        EXPECT_TRUE(d->Btn_Ok->isEnabled());
-        d->Ed_Str->clear();
-        EXPECT_FALSE(d->Btn_Ok->isEnabled());
-        typeText(d->Ed_Str, QStringLiteral("Millésime à part"));
-        QTest::keyClick(d->Ed_Str, Qt::Key_Return);
+        EXPECT_TRUE(child<QPushButton>(*d, "Btn_Ok")->isEnabled());
+        child<QLineEdit>(*d, "Ed_Str")->clear();
+        EXPECT_FALSE(child<QPushButton>(*d, "Btn_Ok")->isEnabled());
+        typeText(child<QLineEdit>(*d, "Ed_Str"), QStringLiteral("Millésime à part"));
+        QTest::keyClick(child<QLineEdit>(*d, "Ed_Str"), Qt::Key_Return);
     });
     QString value = QStringLiteral("Ancien");
     EXPECT_TRUE(EnterString(&m_window, QStringLiteral("Libellé"), value));
@@ -173,12 +174,12 @@ TEST_F(Calendar, StepsAndClearsToNull)
 
     box->setText(QStringLiteral("31/01/2024"));
     cal = PickDate(box);
-    EXPECT_EQ(cal->Lab_Month->text(), QStringLiteral("JANVIER"));
-    QTest::mouseClick(cal->Btn_NextMonth, Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>(*cal, "Lab_Month")->text(), QStringLiteral("JANVIER"));
+    QTest::mouseClick(child<QToolButton>(*cal, "Btn_NextMonth"), Qt::LeftButton);
     EXPECT_EQ(cal->date(), QDate(2024, 2, 29));
-    QTest::mouseClick(cal->Btn_NextYear, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*cal, "Btn_NextYear"), Qt::LeftButton);
     EXPECT_EQ(cal->date(), QDate(2025, 2, 28));
-    QTest::mouseClick(cal->Btn_Ok, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*cal, "Btn_Ok"), Qt::LeftButton);
     EXPECT_EQ(box->text(), QStringLiteral("28/02/2025"));
 
     Dataset &bottle = data().Bottle;
@@ -188,8 +189,8 @@ TEST_F(Calendar, StepsAndClearsToNull)
     box->setText(bottle.date(QStringLiteral("PurchaseDate")).toString(QStringLiteral("dd/MM/yyyy")));
     cal = PickDate(box, &bottle, QStringLiteral("PurchaseDate"));
     EXPECT_EQ(bottle.state(), Dataset::State::Edit);
-    EXPECT_EQ(cal->Btn_Clear->toolTip(), QStringLiteral("Effacer la date"));
-    QTest::mouseClick(cal->Btn_Clear, Qt::LeftButton);
+    EXPECT_EQ(child<QToolButton>(*cal, "Btn_Clear")->toolTip(), QStringLiteral("Effacer la date"));
+    QTest::mouseClick(child<QToolButton>(*cal, "Btn_Clear"), Qt::LeftButton);
     EXPECT_EQ(box->text(), QString());
     bottle.post();
     EXPECT_TRUE(scalar(QStringLiteral("SELECT PurchaseDate FROM BOTTLE WHERE Id=1")).isNull());

@@ -1,0 +1,98 @@
+#include "geography.h"
+
+#include "platform/connection.h"
+
+namespace geography {
+
+namespace {
+
+const QString kPlaces = QStringLiteral(
+    "SELECT WINE_COUNTRY.Id as [CountryId], WINE_COUNTRY.Title as [CountryTitle], WINE_REGION.Id as [RegionId], "
+    "WINE_REGION.Title as [RegionTitle], WINE_APPELLATION.Id as [AppellationId], WINE_APPELLATION.Title as "
+    "[AppellationTitle] FROM WINE_APPELLATION LEFT JOIN (WINE_REGION LEFT JOIN WINE_COUNTRY ON WINE_REGION.Id_Country "
+    "= WINE_COUNTRY.Id) ON WINE_APPELLATION.Id_Region = WINE_REGION.Id");
+
+QString table(Level level)
+{
+    switch (level) {
+    case Level::Country:
+        return QStringLiteral("WINE_COUNTRY");
+    case Level::Region:
+        return QStringLiteral("WINE_REGION");
+    case Level::Appellation:
+        break;
+    }
+    return QStringLiteral("WINE_APPELLATION");
+}
+
+Named named(const ResultSet &rs, const char *idField, const char *titleField)
+{
+    const QList<Named> rows = namedRows(rs, QLatin1String(idField), QLatin1String(titleField));
+    return rows.value(0);
+}
+
+} // namespace
+
+std::optional<QString> titleOf(Connection &c, Level level, qint64 id)
+{
+    if (id < 0)
+        return std::nullopt;
+    const QVariant title = c.scalar(QStringLiteral("SELECT Title FROM %1 WHERE Id=?").arg(table(level)), {id});
+    if (!title.isValid() || title.isNull())
+        return std::nullopt;
+    return title.toString();
+}
+
+QList<Named> countries(Connection &c)
+{
+    return namedRows(c.select(QStringLiteral("SELECT Id, Title FROM WINE_COUNTRY ORDER BY Title")), QStringLiteral("Id"),
+                     QStringLiteral("Title"));
+}
+
+QList<Named> regions(Connection &c, qint64 country)
+{
+    const ResultSet rs =
+        country >= 0 ? c.select(QStringLiteral("SELECT Id, Title FROM WINE_REGION WHERE Id_Country=? ORDER BY Title"), {country})
+                     : c.select(QStringLiteral("SELECT Id, Title FROM WINE_REGION ORDER BY Title"));
+    return namedRows(rs, QStringLiteral("Id"), QStringLiteral("Title"));
+}
+
+QList<Named> appellations(Connection &c, qint64 region, qint64 country)
+{
+    const QString order = QStringLiteral(" ORDER BY WINE_APPELLATION.Title");
+    ResultSet rs;
+    if (region >= 0)
+        rs = c.select(kPlaces + QStringLiteral(" WHERE WINE_REGION.Id=?") + order, {region});
+    else if (country >= 0)
+        rs = c.select(kPlaces + QStringLiteral(" WHERE WINE_COUNTRY.Id=?") + order, {country});
+    else
+        rs = c.select(kPlaces + order);
+    return namedRows(rs, QStringLiteral("AppellationId"), QStringLiteral("AppellationTitle"));
+}
+
+qint64 countryByTitle(Connection &c, const QString &title)
+{
+    const QVariant id = c.scalar(QStringLiteral("SELECT Id FROM WINE_COUNTRY WHERE Title=?"), {title});
+    return id.isValid() && !id.isNull() ? id.toLongLong() : -1;
+}
+
+std::optional<Place> placeOfRegion(Connection &c, qint64 region)
+{
+    const ResultSet rs =
+        c.select(QStringLiteral("SELECT WINE_COUNTRY.Id as [CountryId], WINE_COUNTRY.Title as [CountryTitle] FROM WINE_REGION "
+                                "LEFT JOIN WINE_COUNTRY ON WINE_REGION.Id_Country = WINE_COUNTRY.Id WHERE WINE_REGION.Id=?"),
+                 {region});
+    if (rs.rowCount() == 0)
+        return std::nullopt;
+    return Place{named(rs, "CountryId", "CountryTitle"), {}};
+}
+
+std::optional<Place> placeOfAppellation(Connection &c, qint64 appellation)
+{
+    const ResultSet rs = c.select(kPlaces + QStringLiteral(" WHERE WINE_APPELLATION.Id=?"), {appellation});
+    if (rs.rowCount() == 0)
+        return std::nullopt;
+    return Place{named(rs, "CountryId", "CountryTitle"), named(rs, "RegionId", "RegionTitle")};
+}
+
+} // namespace geography

@@ -1,0 +1,123 @@
+#include "cardpane.h"
+
+#include "shell/cardmodels.h"
+#include "shell/commandset.h"
+#include "shell/datagrid.h"
+#include "shell/datasetmodel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+CardPane::CardPane(const Names &names, const QString &heading, CardListModel &cards, DatasetModel *grid, bool cardLayout,
+                   bool fillWhenEmpty, QWidget *parent)
+    : QWidget(parent)
+    , m_cards(cards)
+    , m_gridModel(grid)
+    , m_cardLayout(cardLayout)
+    , m_fillWhenEmpty(fillWhenEmpty)
+{
+    setObjectName(QLatin1String(names.pane));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    m_heading = new QLabel(heading, this);
+    m_heading->setObjectName(QLatin1String(names.heading));
+    m_heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #7a1f35;"));
+    m_value = new QLabel(this);
+    m_value->setObjectName(QLatin1String(names.value));
+    m_value->setStyleSheet(QStringLiteral("color: #6b5a50; padding-left: 12px;"));
+    m_head = new QHBoxLayout;
+    m_head->addWidget(m_heading);
+    m_head->addWidget(m_value, 1);
+    layout->addLayout(m_head);
+
+    m_stack = new QStackedWidget(this);
+    m_cardView = new QListView(m_stack);
+    m_cardView->setObjectName(QLatin1String(names.cards));
+    m_cardView->setModel(&cards);
+    m_cardView->setUniformItemSizes(true);
+    m_cardView->setFocusPolicy(Qt::NoFocus);
+    m_cardView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_cardView->viewport()->installEventFilter(this);
+    m_cardView->viewport()->setBackgroundRole(QPalette::Window);
+    m_cardView->setMouseTracking(true);
+    connect(m_cardView, &QListView::clicked, this, [this](const QModelIndex &index) { emit cardClicked(index.row()); });
+    connect(m_cardView, &QListView::doubleClicked, this, &CardPane::activated);
+
+    m_grid = new QTableView(m_stack);
+    m_grid->setObjectName(QLatin1String(names.grid));
+    grid->markColor = QColor(0xF0, 0xE1, 0xE1);
+    m_grid->setModel(grid);
+    setUpDataGrid(m_grid);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { emit gridRowChanged(current.isValid() ? current.row() : -1); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        m_gridModel->setMarkedColumn(section);
+        emit columnClicked(section);
+    });
+    connect(m_grid, &QTableView::doubleClicked, this, &CardPane::activated);
+
+    m_stack->addWidget(m_cardView);
+    m_stack->addWidget(m_grid);
+    m_stack->setCurrentWidget(cardLayout ? static_cast<QWidget *>(m_cardView) : m_grid);
+    layout->addWidget(m_stack, 1);
+}
+
+void CardPane::addButtons(const CommandSet &set, std::initializer_list<Button> buttons)
+{
+    for (const Button &b : buttons) {
+        QToolButton *button = set.button(b.name, QLatin1String(b.action), this);
+        button->setFocusPolicy(Qt::NoFocus);
+        // Worded buttons keep the size of the push buttons they look like;
+        // the sort icon stays small.
+        if (button->text().size() > 1)
+            button->setMinimumSize(QPushButton(button->text()).sizeHint());
+        m_head->addWidget(button);
+    }
+}
+
+void CardPane::setHeading(const QString &heading, const QString &value)
+{
+    if (m_heading->text() != heading)
+        m_heading->setText(heading);
+    if (m_value->text() != value)
+        m_value->setText(value);
+}
+
+int CardPane::currentRow() const
+{
+    return (m_cardLayout ? static_cast<QAbstractItemView *>(m_cardView) : m_grid)->currentIndex().row();
+}
+
+void CardPane::selectRow(int row)
+{
+    QAbstractItemView *view = m_cardLayout ? static_cast<QAbstractItemView *>(m_cardView) : m_grid;
+    if (row >= 0 && row < view->model()->rowCount())
+        view->setCurrentIndex(view->model()->index(row, 0));
+}
+
+void CardPane::updateFillers()
+{
+    const int row = m_cardView->currentIndex().row();
+    const int height = m_cardView->sizeHintForRow(0) > 0 ? m_cardView->sizeHintForRow(0) : 1;
+    m_cards.setFillers(m_fillWhenEmpty || m_cards.cardCount() ? m_cardView->viewport()->height() / height - m_cards.cardCount()
+                                                              : 0);
+    if (row >= 0 && row < m_cards.rowCount())
+        m_cardView->setCurrentIndex(m_cards.index(row));
+}
+
+bool CardPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == m_cardView->viewport())
+        updateFillers();
+    return QWidget::eventFilter(watched, event);
+}
