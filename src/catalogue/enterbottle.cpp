@@ -2,6 +2,7 @@
 
 #include "cellar/bottles.h"
 #include "cellar/companies.h"
+#include "cellar/fieldrules.h"
 #include "fieldbinding.h"
 #include "platform/prompt.h"
 #include "shell/commandguard.h"
@@ -22,9 +23,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TEnterBottle::TEnterBottle(TDataModule1 &dataModule, QWidget *parent)
+TEnterBottle::TEnterBottle(TDataModule1 &dataModule, const QString &currency, QWidget *parent)
     : QDialog(parent)
     , m_data(dataModule)
+    , m_currency(currency)
 {
     setObjectName(QStringLiteral("TEnterBottle"));
     setWindowTitle(QStringLiteral("  Saisie de bouteille(s)"));
@@ -103,21 +105,24 @@ TEnterBottle::TEnterBottle(TDataModule1 &dataModule, QWidget *parent)
     layout->addLayout(buttonRow({Btn_Ok, Btn_Cancel}));
     setFixedWidth(440);
 
-    using Kind = FieldBinding::Kind;
     m_fields = new FieldBinding(m_data.Bottle, this);
-    m_fields->bind(Ed_Code, QStringLiteral("Code"), Kind::Text);
-    m_fields->bind(Ed_Quantity, QStringLiteral("Quantity"), Kind::Whole);
-    m_fields->bind(Ed_Vintage, QStringLiteral("Vintage"), Kind::Whole);
-    m_fields->bind(Ed_Format, QStringLiteral("Format"), Kind::Text);
-    m_fields->bind(Ed_PurchaseDate, QStringLiteral("PurchaseDate"), Kind::Date);
-    m_fields->bind(Ed_PurchasePrice, QStringLiteral("PurchasePrice"), Kind::Number, 2);
-    m_fields->bind(Ed_PurchaseValue, QStringLiteral("PurchaseValue"), Kind::Number, 2);
-    m_fields->bind(Ed_DrinkYearBegin, QStringLiteral("DrinkYearBegin"), Kind::Whole);
-    m_fields->bind(Ed_DrinkYearEnd, QStringLiteral("DrinkYearEnd"), Kind::Whole);
-    m_fields->bind(Ed_BestYearBegin, QStringLiteral("BestYearBegin"), Kind::Whole);
-    m_fields->bind(Ed_BestYearEnd, QStringLiteral("BestYearEnd"), Kind::Whole);
-    m_fields->bind(Ed_Location, QStringLiteral("Location"), Kind::Text);
+    m_fields->bind(Ed_Code, QStringLiteral("Code"));
+    m_fields->bind(Ed_Quantity, QStringLiteral("Quantity"), fieldrules::quantity(), QStringLiteral("Quantité"));
+    m_fields->bind(Ed_Vintage, QStringLiteral("Vintage"), fieldrules::year(), QStringLiteral("Millésime"));
+    m_fields->bind(Ed_Format, QStringLiteral("Format"));
+    m_fields->bind(Ed_PurchaseDate, QStringLiteral("PurchaseDate"), fieldrules::date(), QStringLiteral("Date d'achat"));
+    m_fields->bind(Ed_PurchasePrice, QStringLiteral("PurchasePrice"), fieldrules::money(m_currency),
+                   QStringLiteral("Prix d'achat"));
+    m_fields->bind(Ed_PurchaseValue, QStringLiteral("PurchaseValue"), fieldrules::money(m_currency),
+                   QStringLiteral("Valeur estimée"));
+    m_fields->bind(Ed_DrinkYearBegin, QStringLiteral("DrinkYearBegin"), fieldrules::year(), QStringLiteral("Boire de"));
+    m_fields->bind(Ed_DrinkYearEnd, QStringLiteral("DrinkYearEnd"), fieldrules::year(), QStringLiteral("Boire à"));
+    m_fields->bind(Ed_BestYearBegin, QStringLiteral("BestYearBegin"), fieldrules::year(), QStringLiteral("Apogée de"));
+    m_fields->bind(Ed_BestYearEnd, QStringLiteral("BestYearEnd"), fieldrules::year(), QStringLiteral("Apogée à"));
+    m_fields->bind(Ed_Location, QStringLiteral("Location"));
     m_fields->bind(Ed_Remark1, QStringLiteral("Remark1"));
+    // OK follows the quantity as typed, also while it does not read.
+    connect(Ed_Quantity, &QLineEdit::textChanged, this, &TEnterBottle::refreshOk);
     m_fields->changed = [this] { refreshOk(); };
 
     const std::pair<QToolButton *, QLineEdit *> years[] = {{Btn_DrinkYearBegin, Ed_DrinkYearBegin},
@@ -213,7 +218,7 @@ bool TEnterBottle::eventFilter(QObject *watched, QEvent *event)
 
 void TEnterBottle::refreshOk()
 {
-    Btn_Ok->setEnabled(bottle::quantityAccepted(Ed_Quantity->text()));
+    Btn_Ok->setEnabled(input::read(Ed_Quantity->text(), fieldrules::quantity()).ok);
 }
 
 void TEnterBottle::refreshMoney()
@@ -268,6 +273,8 @@ void TEnterBottle::deleteLocation()
 
 void TEnterBottle::accept()
 {
+    if (!m_fields->check())
+        return;
     // A line the database refuses stays open for correction.
     if (command::guard(
             m_data.ADOConnection1, [this] { m_data.Bottle.postIfEditing(); },

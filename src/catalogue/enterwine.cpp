@@ -2,6 +2,7 @@
 
 #include "cellar/characteristics.h"
 #include "cellar/colours.h"
+#include "cellar/fieldrules.h"
 #include "cellar/wines.h"
 #include "fieldbinding.h"
 #include "shell/commandguard.h"
@@ -97,15 +98,14 @@ QWidget *TEnterWine::buildGeneralPage()
 {
     auto *page = new QWidget(PageControl);
     page->setObjectName(QStringLiteral("Tab_General"));
-    using Kind = FieldBinding::Kind;
     const auto text = [&](const char *name, const char *field) {
         QLineEdit *b = lineBox(page, name);
-        m_fields->bind(b, QLatin1String(field), Kind::Text);
+        m_fields->bind(b, QLatin1String(field));
         return b;
     };
-    const auto number = [&](const char *name, const char *field, Kind kind, int decimals = 0) {
+    const auto number = [&](const char *name, const char *field, const input::Rule &rule, const QString &caption) {
         QLineEdit *b = lineBox(page, name, 56);
-        m_fields->bind(b, QLatin1String(field), kind, decimals);
+        m_fields->bind(b, QLatin1String(field), rule, caption);
         return b;
     };
 
@@ -120,11 +120,13 @@ QWidget *TEnterWine::buildGeneralPage()
     Btn_Color = dropButton(page, "Btn_Color");
     Ed_Classification = text("Ed_Classification", "Classification");
     Btn_Classification = dropButton(page, "Btn_Classification");
-    Ed_Alcohol = number("Ed_Alcohol", "Alcohol", Kind::Number, 1);
-    Ed_CellarTemperature = number("Ed_CellarTemperature", "CellarTemperature", Kind::Number);
-    Ed_ServeTemperature = number("Ed_ServeTemperature", "ServeTemperature", Kind::Number);
-    Ed_AlarmStock = number("Ed_AlarmStock", "AlarmStock", Kind::Whole);
-    Ed_PurchaseStock = number("Ed_PurchaseStock", "PurchaseStock", Kind::Whole);
+    Ed_Alcohol = number("Ed_Alcohol", "Alcohol", fieldrules::alcohol(), QStringLiteral("Degré d'alcool"));
+    Ed_CellarTemperature =
+        number("Ed_CellarTemperature", "CellarTemperature", fieldrules::temperature(), QStringLiteral("Température de cave"));
+    Ed_ServeTemperature = number("Ed_ServeTemperature", "ServeTemperature", fieldrules::temperature(),
+                                 QStringLiteral("Température de consommation"));
+    Ed_AlarmStock = number("Ed_AlarmStock", "AlarmStock", fieldrules::stockLevel(), QStringLiteral("Stock d'alarme"));
+    Ed_PurchaseStock = number("Ed_PurchaseStock", "PurchaseStock", fieldrules::stockLevel(), QStringLiteral("Stock d'achat"));
     Rating = new TRating(page);
     Rating->setObjectName(QStringLiteral("Rating"));
     Ed_Remark1 = new QPlainTextEdit(page);
@@ -384,6 +386,8 @@ bool TEnterWine::eventFilter(QObject *watched, QEvent *event)
 
 void TEnterWine::accept()
 {
+    if (!m_fields->check())
+        return;
     const bool posted = command::guard(m_data.ADOConnection1, [this] {
         Dataset &w = m_data.Wine;
         w.ensureEditing();

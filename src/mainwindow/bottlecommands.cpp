@@ -38,9 +38,8 @@ int BottleCommands::EditBottle(qint64 bottle, bool isNew)
 {
     if (!m_data.Bottle.editRow(bottle, isNew))
         return 2;
-    TEnterBottle editor(m_data, m_main.widget());
+    TEnterBottle editor(m_data, m_main.currency(), m_main.widget());
     editor.setNewRow(isNew);
-    editor.setCurrency(m_main.currency());
     const int result = editor.exec();
     m_main.ShowWineSummary();
     return result;

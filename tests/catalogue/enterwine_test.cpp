@@ -231,7 +231,7 @@ TEST_F(EnterWineTest, RatingPairingsAndFieldsOnOkAndCancel)
         [](TEnterWine &e) {
             EXPECT_EQ(child<TRating>(e, "Rating")->rate(), 3);
             EXPECT_EQ(child<QListWidget>(e, "List_Food")->count(), 2);
-            EXPECT_EQ(child<QLineEdit>(e, "Ed_Alcohol")->text(), QStringLiteral("13.5"));
+            EXPECT_EQ(child<QLineEdit>(e, "Ed_Alcohol")->text(), QStringLiteral("13,5"));
             clickStar(child<TRating>(e, "Rating"), 2, Qt::RightButton);
             EXPECT_EQ(child<TRating>(e, "Rating")->rate(), 0);
             child<QLineEdit>(e, "Ed_Alcohol")->clear();
@@ -261,6 +261,60 @@ TEST_F(EnterWineTest, RatingPairingsAndFieldsOnOkAndCancel)
     EXPECT_EQ(wineRow(kWine, QStringLiteral("Rate, Alcohol, Food, Title")),
               (QVariantList{5, 14.2, QStringLiteral("Poisson"), QStringLiteral("Meursault")}));
     EXPECT_EQ(m_form->wineCards().cards()[size_t(m_form->wineCards().rowOf(kWine))].title, QStringLiteral("Meursault"));
+}
+
+// Per box kind, texts that do not read keep the stored value, mark the box
+// and stop OK with the field's name; a text box stores whatever is typed.
+TEST_F(EnterWineTest, TextsThatDoNotReadAreNeverStored)
+{
+    db().exec(QStringLiteral("UPDATE WINE SET Alcohol=13.5, CellarTemperature=12, AlarmStock=2, PurchaseStock=4, "
+                             "Code='A1' WHERE Id=%1")
+                  .arg(kWine));
+    const struct {
+        const char *box, *field, *caption, *typed;
+    } cases[] = {
+        {"Ed_Alcohol", "Alcohol", "Degré d'alcool", "douze"},
+        {"Ed_Alcohol", "Alcohol", "Degré d'alcool", "12,5,0"},
+        {"Ed_CellarTemperature", "CellarTemperature", "Température de cave", "80"},
+        {"Ed_ServeTemperature", "ServeTemperature", "Température de consommation", "16,25"},
+        {"Ed_AlarmStock", "AlarmStock", "Stock d'alarme", "2,5"},
+        {"Ed_PurchaseStock", "PurchaseStock", "Stock d'achat", "-1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString field = QLatin1String(c.field);
+        const QVariantList stored = wineRow(kWine, field);
+        runEditor(
+            [&](TEnterWine &e) {
+                QLineEdit *box = child<QLineEdit>(e, c.box);
+                box->selectAll();
+                typeText(box, QString::fromUtf8(c.typed));
+                EXPECT_TRUE(box->property("invalid").toBool());
+                EXPECT_EQ(data().Wine.value(field), stored.value(0));
+                prompt::clear();
+                // Refused from another page too: the box's page comes back.
+                child<QTabWidget>(e, "PageControl")->setCurrentIndex(1);
+                QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+                EXPECT_TRUE(e.isVisible());
+                EXPECT_EQ(child<QTabWidget>(e, "PageControl")->currentIndex(), 0);
+                EXPECT_TRUE(prompt::lastText().startsWith(
+                    QStringLiteral("Le champ « %1 » n'est pas valide.\n").arg(QString::fromUtf8(c.caption))))
+                    << prompt::lastText().toStdString();
+                QTest::mouseClick(child<QPushButton>(e, "Btn_Cancel"), Qt::LeftButton);
+            },
+            kWine);
+        EXPECT_EQ(wineRow(kWine, field), stored);
+    }
+    // Text boxes take anything, quotes and look-alike digits included.
+    runEditor(
+        [](TEnterWine &e) {
+            child<QLineEdit>(e, "Ed_Code")->selectAll();
+            typeText(child<QLineEdit>(e, "Ed_Code"), QStringLiteral("2O19 l'été"));
+            EXPECT_FALSE(child<QLineEdit>(e, "Ed_Code")->property("invalid").toBool());
+            QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+        },
+        kWine);
+    EXPECT_EQ(wineRow(kWine, QStringLiteral("Code")), QVariantList{QStringLiteral("2O19 l'été")});
 }
 
 TEST_F(EnterWineTest, CaptionsBelongToTheirDossier)
