@@ -158,9 +158,7 @@ void TEnterBottle::showEvent(QShowEvent *event)
     if (!m_showing)
         return;
     load();
-    m_supplierChoices = {-1};
     Ed_Compagny->clear();
-    Ed_Compagny->setProperty("tag", 0);
     command::guard(m_data.ADOConnection1, [this] {
         Dataset &ds = m_data.Bottle;
         const qint64 supplier = ds.integer(QStringLiteral("Id_PurchaseCompagny"), -1);
@@ -178,16 +176,6 @@ void TEnterBottle::showEvent(QShowEvent *event)
 
 bool TEnterBottle::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Ed_Compagny && event->type() == QEvent::DynamicPropertyChange
-        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "tag" && !m_showing) {
-        const int index = Ed_Compagny->property("tag").toInt();
-        if (index >= 0 && index < m_supplierChoices.size())
-            command::guard(m_data.ADOConnection1, [this, index] {
-                m_data.Bottle.ensureEditing();
-                m_data.Bottle.setValue(QStringLiteral("Id_PurchaseCompagny"), m_supplierChoices.at(index));
-            });
-        return false;
-    }
     if (watched == Ed_Format && event->type() == QEvent::MouseButtonDblClick) {
         command::guard(m_data.ADOConnection1, [this] {
             m_fields->followStoredChanges([this] {
@@ -255,7 +243,12 @@ void TEnterBottle::pickSupplier()
 {
     command::guard(m_data.ADOConnection1, [this] {
         m_data.Bottle.ensureEditing();
-        m_supplierChoices = PickNamed(Ed_Compagny, companies::list(m_data.ADOConnection1, companies::Kind::Supplier));
+        PickNamed(Ed_Compagny, companies::list(m_data.ADOConnection1, companies::Kind::Supplier), [this](qint64 id) {
+            command::guard(m_data.ADOConnection1, [this, id] {
+                m_data.Bottle.ensureEditing();
+                m_data.Bottle.setValue(QStringLiteral("Id_PurchaseCompagny"), id);
+            });
+        });
     });
 }
 

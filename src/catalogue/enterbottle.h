@@ -53,7 +53,6 @@ private:
     TDataModule1 &m_data;
     QString m_currency;
     FieldBinding *m_fields;
-    QList<qint64> m_supplierChoices; // as the pick list shows them
     bool m_newRow = false;
     bool m_showing = true;
 };

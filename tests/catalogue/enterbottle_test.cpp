@@ -149,6 +149,21 @@ TEST_F(EnterBottleTest, EditingALineWritesItsColumnsAndNoMovement)
     EXPECT_EQ(count(QStringLiteral("HISTORIC")), moves);
 }
 
+TEST_F(EnterBottleTest, TheEmptySupplierClearsTheLink)
+{
+    const qint64 line = m_form->currentBottle();
+    db().exec(QStringLiteral("UPDATE BOTTLE SET Id_PurchaseCompagny=%1 WHERE Id=%2").arg(m_supplier).arg(line));
+    onEditor([](TEnterBottle &e) {
+        EXPECT_EQ(child<QLineEdit>(e, "Ed_Compagny")->text(), QStringLiteral("Cave Durand"));
+        QTest::mouseClick(child<QToolButton>(e, "Btn_Compagny"), Qt::LeftButton);
+        choose(QString());
+        EXPECT_TRUE(child<QLineEdit>(e, "Ed_Compagny")->text().isEmpty());
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Edit_Bottle"), Qt::LeftButton);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Id_PurchaseCompagny FROM BOTTLE WHERE Id=%1").arg(line)).toLongLong(), -1);
+}
+
 TEST_F(EnterBottleTest, CancelledEditKeepsTheLine)
 {
     const qint64 line = m_form->currentBottle();

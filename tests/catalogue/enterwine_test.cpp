@@ -205,6 +205,37 @@ TEST_F(EnterWineTest, LowerLevelsFillAndEmptyTheHigherOnes)
     EXPECT_EQ(wineRow(newestWine(), QStringLiteral("Id_Country, Id_Region, Id_Appellation")), (QVariantList{1, 3, 306}));
 }
 
+// Each reference list stores what it shows: the empty entry clears the
+// link, and an entry at the same place of a differently narrowed list is
+// the one shown, not the one chosen there before.
+TEST_F(EnterWineTest, PickListsStoreWhatTheyShow)
+{
+    db().exec(QStringLiteral("INSERT INTO WINE_COUNTRY (Id, Id_File, Title) VALUES (900, -1, 'Xanadu'), (910, -1, 'Yonne')"));
+    db().exec(QStringLiteral("INSERT INTO WINE_REGION (Id, Id_File, Id_Country, Title) VALUES (901, -1, 900, 'Aa'), "
+                             "(911, -1, 910, 'Ab'), (912, -1, 910, 'Ac')"));
+    ASSERT_NE(wineRow(kWine, QStringLiteral("Id_Producer")).value(0).toLongLong(), -1);
+    runEditor(
+        [](TEnterWine &e) {
+            for (const char *link : {"Appellation", "Region", "Country", "Producer"}) {
+                QTest::mouseClick(child<QToolButton>(e, QByteArray("Btn_").append(link).constData()), Qt::LeftButton);
+                EXPECT_TRUE(pickEntry(QString())) << link;
+                EXPECT_TRUE(child<QLineEdit>(e, QByteArray("Ed_").append(link).constData())->text().isEmpty());
+            }
+            QTest::mouseClick(child<QToolButton>(e, "Btn_Region"), Qt::LeftButton);
+            const int row = int(pickEntries().indexOf(QStringLiteral("Ab")));
+            EXPECT_TRUE(pickEntry(QStringLiteral("Ab")));
+            EXPECT_EQ(child<QLineEdit>(e, "Ed_Country")->text(), QStringLiteral("Yonne"));
+            QTest::mouseClick(child<QToolButton>(e, "Btn_Region"), Qt::LeftButton);
+            EXPECT_EQ(pickEntries(), (QStringList{QString(), QStringLiteral("Ab"), QStringLiteral("Ac")}));
+            ASSERT_EQ(pickEntries().indexOf(QStringLiteral("Ac")), row); // the same place
+            EXPECT_TRUE(pickEntry(QStringLiteral("Ac")));
+            QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+        },
+        kWine);
+    EXPECT_EQ(wineRow(kWine, QStringLiteral("Id_Producer, Id_Country, Id_Region, Id_Appellation")),
+              (QVariantList{-1, 910, 912, -1}));
+}
+
 TEST_F(EnterWineTest, VanishedCountryEmptiesTheThreeLevels)
 {
     db().exec(QStringLiteral("INSERT INTO WINE_COUNTRY (Id, Id_File, Title) VALUES (900, -1, 'Atlantide')"));
