@@ -277,17 +277,17 @@ void TEnterBottle::accept()
 
 void TEnterBottle::reject()
 {
-    command::guard(m_data.ADOConnection1, [this] {
+    // A new line the database will not drop keeps the window open.
+    const bool dropped = command::guard(m_data.ADOConnection1, [this] {
         Dataset &ds = m_data.Bottle;
         if (m_newRow) {
-            if (ds.isEditing())
-                ds.cancel();
             ds.remove();
         } else {
             ds.cancel();
         }
     });
-    done(2);
+    if (dropped)
+        done(2);
 }
 
 // --- TEnterPeriod ---------------------------------------------------------

@@ -298,12 +298,21 @@ void TEnterColor::Btn_ModifyClick()
 
 void TEnterColor::Btn_OkClick()
 {
-    setEditing(false);
-    const colours::Colour c{selectedId(), Ed_Title->text(), m_background, m_text, TrackBar_Intensity->value()};
+    const colours::Colour c{selectedId(), Ed_Title->text().trimmed(), m_background, m_text, TrackBar_Intensity->value()};
+    QString problem;
+    command::guard(m_data.ADOConnection1, [&] { problem = colours::titleProblem(colours::list(m_data), c.id, c.title); });
+    if (!problem.isEmpty()) {
+        prompt::warning(problem);
+        Ed_Title->setFocus();
+        Ed_Title->selectAll();
+        return;
+    }
+    // Refused by the database, the edit stays open as typed.
     if (!command::guard(
             m_data.ADOConnection1, [&] { colours::save(m_data, c, m_oldTitle); },
             QStringLiteral("La couleur n'a pas pu être enregistrée.")))
-        showSelection();
+        return;
+    setEditing(false);
     List_Color->setFocus();
 }
 

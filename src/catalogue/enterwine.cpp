@@ -5,6 +5,7 @@
 #include "cellar/fieldrules.h"
 #include "cellar/wines.h"
 #include "fieldbinding.h"
+#include "platform/prompt.h"
 #include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
 #include "shell/formboxes.h"
@@ -404,13 +405,28 @@ void TEnterWine::accept()
 
 void TEnterWine::reject()
 {
-    command::guard(m_data.ADOConnection1, [this] {
+    // Lines already entered for a new wine go with it: asked first.
+    const int lines = m_newRow ? m_bottles->lineCount() : 0;
+    if (lines > 0) {
+        const QString title = Ed_Title->text().trimmed();
+        const QString wine =
+            title.isEmpty() ? QStringLiteral("ce nouvel alcool") : QStringLiteral("le nouvel alcool « %1 »").arg(title);
+        if (!prompt::question(QStringLiteral("Abandonner %1 et %2 ?")
+                                  .arg(wine, lines == 1 ? QStringLiteral("sa ligne de bouteilles")
+                                                        : QStringLiteral("ses %1 lignes de bouteilles").arg(lines)),
+                              {}, false))
+            return;
+    }
+    // A database that refuses leaves the window open with what was typed.
+    const bool dropped = command::guard(m_data.ADOConnection1, [this] {
         Dataset &w = m_data.Wine;
         if (m_newRow)
             w.remove();
         else if (w.isEditing())
             w.cancel();
     });
+    if (!dropped)
+        return;
     m_bottles->close();
     m_history->close();
     done(2);

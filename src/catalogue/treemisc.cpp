@@ -169,6 +169,7 @@ TTreeMisc::TTreeMisc(TDataModule1 &dataModule, QWidget *parent)
     connect(Btn_Close, &QPushButton::clicked, this, [this] {
         Btn_Close->setEnabled(false);
         done(1);
+        Btn_Close->setEnabled(true); // still open when the tree could not be written
     });
     connect(Tree_Misc, &QTreeWidget::itemSelectionChanged, this, &TTreeMisc::onSelected);
     connect(Tree_Misc, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
@@ -385,13 +386,16 @@ void TTreeMisc::done(int result)
         QList<characteristics::Node> nodes;
         for (int i = 0; i < Tree_Misc->topLevelItemCount(); ++i)
             collect(Tree_Misc->topLevelItem(i), 0, nodes);
-        command::guard(
+        // Refused: the window stays open with the tree as arranged.
+        m_written = command::guard(
             m_data.ADOConnection1,
             [&] {
                 const BusyCursor busy;
                 characteristics::writeBack(m_data.ADOConnection1, nodes, m_loaded, m_kept);
             },
             QStringLiteral("Les caractéristiques n'ont pas pu être enregistrées."));
+        if (!m_written)
+            return;
     }
     QDialog::done(result);
 }

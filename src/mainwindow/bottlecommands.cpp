@@ -91,11 +91,10 @@ int BottleCommands::ExitBottles(qint64 wine)
 int BottleCommands::exitWine(qint64 wine)
 {
     const int result = ExitBottles(wine);
-    if (result == 1) {
-        // Only this wine changed: its card and the heading follow, no rebuild.
-        m_main.RefreshBottleList(m_main.currentBottle());
-        m_main.RefreshWineList(m_main.currentWine(), false, false, false);
-    }
+    // Only this wine changed: its stock (the grid's "Total" too), its lines,
+    // its card and the heading follow, without a rebuild.
+    if (result == 1)
+        m_main.refreshStock(m_main.currentBottle());
     m_main.UpdateCommands();
     return result;
 }

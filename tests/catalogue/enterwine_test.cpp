@@ -152,6 +152,14 @@ TEST_F(EnterWineTest, CancelledNewWineTakesItsLinesAndMovementsAlong)
         typeText(child<QLineEdit>(e, "Ed_Title"), QStringLiteral("Essai"));
         enterLine(e, QStringLiteral("3"));
         EXPECT_EQ(child<QTableView>(e, "Grid_Bottle")->model()->rowCount(), 1);
+        // Escape asks first, "Non" by default: the wine and its line stay.
+        prompt::clear();
+        QTest::keyClick(&e, Qt::Key_Escape);
+        ASSERT_EQ(prompt::asked().size(), 1);
+        EXPECT_EQ(prompt::lastText(), QStringLiteral("Abandonner le nouvel alcool « Essai » et sa ligne de bouteilles ?"));
+        EXPECT_EQ(prompt::asked().last().message.defaultButton, prompt::No);
+        EXPECT_TRUE(e.isVisible());
+        prompt::setNextAnswer(prompt::Yes);
         QTest::mouseClick(child<QPushButton>(e, "Btn_Cancel"), Qt::LeftButton);
     });
     EXPECT_EQ(count(QStringLiteral("WINE")), wines);

@@ -289,3 +289,55 @@ TEST_F(MainFormTest, GeometryOutsideTheScreenIsCentred)
     EXPECT_EQ(saved.state, QStringLiteral("wsNormal"));
     EXPECT_GE(saved.left, 0);
 }
+
+// Colours that share a title (in another letter case, or two left empty)
+// never multiply a wine's bottle lines, in either layout or in the editor.
+TEST_F(MainFormTest, BottleLinesAreListedOnceWhateverTheColours)
+{
+    db().exec(QStringLiteral("INSERT INTO WINE_COLOR (Id_File, Title, BackGroundColor, Intensity) VALUES "
+                             "(-1, 'rouge', 255, 0), (-1, '', 0, 0), (-1, '', 0, 0)"));
+    db().exec(QStringLiteral("UPDATE WINE SET Color='' WHERE Id=2"));
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid" : "cards");
+        m_form.reset();
+        m_settings.oldDesign = grid;
+        show();
+        for (const qint64 wine : {1, 2}) { // "Rouge", then no colour
+            const qint64 lines = count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(wine));
+            ASSERT_GT(lines, 1);
+            m_form->SelectWineAndBottle(wine, -1);
+            ASSERT_EQ(m_form->currentWine(), wine);
+            EXPECT_EQ(grid ? child<QTableView>(*m_form, "Grid_Bottle")->model()->rowCount() : m_form->bottleCards().cardCount(),
+                      lines);
+            bool shown = false;
+            whenShown<QDialog>([&shown, lines](QDialog *editor) {
+                shown = true;
+                EXPECT_EQ(child<QTableView>(*editor, "Grid_Bottle")->model()->rowCount(), lines);
+                editor->reject();
+            });
+            command("Act_Edit_Wine")->trigger();
+            EXPECT_TRUE(shown);
+        }
+    }
+}
+
+// In the grid layout the wine's "Total" follows an exit, as its card does.
+TEST_F(MainFormTest, GridTotalFollowsAnExit)
+{
+    m_settings.oldDesign = true;
+    show();
+    m_form->SelectWineAndBottle(2, -1);
+    QAbstractItemModel *wines = child<QTableView>(*m_form, "Grid_Wine")->model();
+    const int row = child<QTableView>(*m_form, "Grid_Wine")->currentIndex().row();
+    ASSERT_EQ(wines->index(row, 2).data().toString(), m_form->wineMainList().valueAt(row, QStringLiteral("Title")).toString());
+    EXPECT_EQ(wines->index(row, 0).data().toString().trimmed(), QStringLiteral("5"));
+    whenShown<QDialog>([](QDialog *w) {
+        QTest::mouseClick(child<QToolButton>(*w, "Btn_Up"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(*w, "Btn_Up"), Qt::LeftButton);
+        prompt::setNextAnswer(prompt::Yes);
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
+    });
+    command("Act_Exit")->trigger();
+    EXPECT_EQ(wines->index(row, 0).data().toString().trimmed(), QStringLiteral("3"));
+    EXPECT_EQ(m_form->currentWine(), 2);
+}
