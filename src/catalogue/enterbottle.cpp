@@ -254,7 +254,8 @@ void TEnterBottle::pickSupplier()
 
 void TEnterBottle::deleteLocation()
 {
-    if (!prompt::question(QStringLiteral("Désirez-vous supprimer la localisation ?")))
+    if (!prompt::question(QStringLiteral("Supprimer la localisation « %1 » de cette ligne ?").arg(Ed_Location->text()), {},
+                          false))
         return;
     command::guard(m_data.ADOConnection1, [this] {
         m_data.Bottle.ensureEditing();

@@ -346,7 +346,9 @@ void TEnterColor::Btn_DeleteClick()
         prompt::information(QStringLiteral("Les 3 premieres couleurs ne peuvent pas être modifiés ni supprimés."));
         return;
     }
-    if (!prompt::question(QStringLiteral("Désirez-vous supprimer cette couleur ?")))
+    QString question;
+    if (!command::guard(m_data.ADOConnection1, [&] { question = colours::deletionQuestion(m_data, Ed_Title->text()); })
+        || !prompt::question(question, {}, false))
         return;
     command::guard(
         m_data.ADOConnection1, [this] { colours::remove(m_data, selectedId(), Ed_Title->text()); },

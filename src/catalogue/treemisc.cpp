@@ -358,7 +358,10 @@ void TTreeMisc::deleteValue()
     const QList<QTreeWidgetItem *> sel = Tree_Misc->selectedItems();
     if (sel.isEmpty() || !sel.first()->parent())
         return;
-    if (prompt::question(QStringLiteral("Désirez-vous supprimer cette branche ?")))
+    if (prompt::question(QStringLiteral("Supprimer « %1 » de la liste « %2 » ? Les alcools et les bouteilles qui ont cette "
+                                        "valeur la perdront.")
+                             .arg(m_value, m_branch),
+                         {}, false))
         command::guard(m_data.ADOConnection1, [&] {
             characteristics::rewriteValue(m_data.ADOConnection1, m_branch, m_value, QString());
             delete sel.first();

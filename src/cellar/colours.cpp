@@ -128,6 +128,18 @@ qint64 add(TDataModule1 &data)
     return ds.integer(QStringLiteral("Id"), -1);
 }
 
+QString deletionQuestion(TDataModule1 &data, const QString &title)
+{
+    const qint64 wines =
+        data.ADOConnection1.scalar(QStringLiteral("SELECT Count(*) FROM WINE WHERE Color=?"), {title}).toLongLong();
+    const QString question = QStringLiteral("Supprimer la couleur « %1 » ?").arg(title);
+    if (wines == 0)
+        return question;
+    return question
+           + (wines == 1 ? QStringLiteral(" L'alcool de cette couleur n'en aura plus.")
+                         : QStringLiteral(" Les %1 alcools de cette couleur n'en auront plus.").arg(wines));
+}
+
 void remove(TDataModule1 &data, qint64 id, const QString &title)
 {
     Transaction transaction(data.ADOConnection1);

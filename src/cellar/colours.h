@@ -55,6 +55,9 @@ inline bool deletable(int index)
 {
     return index >= kProtected;
 }
+// The question before deleting a colour: its title and how many wines of
+// every dossier lose it.
+QString deletionQuestion(TDataModule1 &data, const QString &title);
 // Removes the row and empties the colour of the wines of every dossier that
 // had exactly that title; all or nothing.
 void remove(TDataModule1 &data, qint64 id, const QString &title);

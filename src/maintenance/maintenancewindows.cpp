@@ -72,7 +72,8 @@ void TBackupList::updatePurge()
 void TBackupList::Btn_PurgeClick()
 {
     if (!prompt::question(texts::lookup(QStringLiteral("BackupList"), QStringLiteral("Message1"),
-                                        QStringLiteral("Désirez-vous purger l'historique des sauvegardes ?"))))
+                                        QStringLiteral("Désirez-vous purger l'historique des sauvegardes ?")),
+                          {}, false))
         return;
     command::guard(m_data.ADOConnection1, [this] {
         const BusyCursor busy;

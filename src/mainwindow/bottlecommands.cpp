@@ -7,6 +7,8 @@
 #include "shell/mainview.h"
 #include "storage/datamodule.h"
 
+#include <QAction>
+
 BottleCommands::BottleCommands(MainView &main, TDataModule1 &data)
     : m_main(main)
     , m_data(data)
@@ -19,7 +21,14 @@ void BottleCommands::attach(CommandSet &set)
     const auto enter = [this] { EnterBottles(m_main.currentWine()); };
     const auto exit = [this] { exitWine(m_main.currentWine()); };
     m_add = set.bind(QStringLiteral("Act_Add_Bottle"), enter);
-    m_enter = set.bind(QStringLiteral("Act_Enter"), enter);
+    // Without a wine (an empty dossier) the bottles come in with a new wine,
+    // through its editor.
+    m_enter = set.bind(QStringLiteral("Act_Enter"), [this, enter] {
+        if (m_main.currentWine() < 0)
+            m_set->action(QStringLiteral("Act_Add_Wine"))->trigger();
+        else
+            enter();
+    });
     m_edit = set.bind(QStringLiteral("Act_Edit_Bottle"), [this] { editLine(m_main.currentBottle()); });
     m_exit = set.bind(QStringLiteral("Act_Delete_Bottle"), exit);
     m_barExit = set.bind(QStringLiteral("Act_Exit"), exit);

@@ -132,7 +132,7 @@ TEST_F(EnterBottleTest, EditingALineWritesItsColumnsAndNoMovement)
         typeText(child<QLineEdit>(e, "Ed_DrinkYearEnd"), QStringLiteral("2008"));
         prompt::setNextAnswer(prompt::Yes);
         QTest::mouseClick(child<QToolButton>(e, "Btn_Location_Delete"), Qt::LeftButton);
-        EXPECT_EQ(prompt::lastText(), QStringLiteral("Désirez-vous supprimer la localisation ?"));
+        EXPECT_EQ(prompt::lastText(), QStringLiteral("Supprimer la localisation « Cave/Casier 1 » de cette ligne ?"));
         EXPECT_TRUE(child<QLineEdit>(e, "Ed_Location")->text().isEmpty());
         QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
     });

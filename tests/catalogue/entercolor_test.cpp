@@ -77,9 +77,11 @@ TEST_F(ColoursTest, DeletingRefusedForTheFirstThree)
     clickRow(3);
     EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QStringLiteral("Jaune"));
     const qint64 jaune = wines(QStringLiteral("Jaune"));
-    prompt::setNextAnswer(prompt::No);
     QTest::mouseClick(child<QPushButton>(w, "Btn_Delete"), Qt::LeftButton);
-    EXPECT_EQ(prompt::lastText(), QStringLiteral("Désirez-vous supprimer cette couleur ?"));
+    EXPECT_EQ(prompt::lastText(), QStringLiteral("Supprimer la couleur « Jaune » ? Les %1 alcools de cette couleur n'en "
+                                                 "auront plus.")
+                                      .arg(jaune));
+    EXPECT_EQ(prompt::asked().last().message.defaultButton, prompt::No);
     EXPECT_EQ(count(QStringLiteral("WINE_COLOR")), before);
     const qint64 emptied = count(QStringLiteral("WINE"), QStringLiteral("Color=''"));
     prompt::setNextAnswer(prompt::Yes);

@@ -407,8 +407,10 @@ TEST_F(EnterWineTest, BottleLinesExitsAndHistoryFromTheEditor)
             const int exits = child<QTableView>(e, "Grid_Exit")->model()->rowCount();
             prompt::setNextAnswer(prompt::No);
             QTest::mouseClick(child<QPushButton>(e, "Btn_Exit_Delete"), Qt::LeftButton);
-            EXPECT_EQ(prompt::lastText(),
-                      QStringLiteral("Confirmez-vous la suppression de cette ligne dans l'historique des sorties ?"));
+            EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("Supprimer de l'historique la sortie du ")))
+                << prompt::lastText().toStdString();
+            EXPECT_TRUE(prompt::lastText().endsWith(QStringLiteral(" ? Les bouteilles en cave ne changent pas.")));
+            EXPECT_EQ(prompt::asked().last().message.defaultButton, prompt::No);
             EXPECT_EQ(child<QTableView>(e, "Grid_Exit")->model()->rowCount(), exits);
             prompt::setNextAnswer(prompt::Yes);
             QTest::mouseClick(child<QPushButton>(e, "Btn_Exit_Delete"), Qt::LeftButton);

@@ -2,6 +2,7 @@
 #include "cellar/money.h"
 #include "cellar/sortfiles.h"
 #include "cellar/stock.h"
+#include "cellar/wines.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "support/controls.h"
@@ -160,6 +161,16 @@ TEST_F(MainFormTest, AnEmptyDossierOffersNoWineCommand)
     EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_Edit_Bottle")->isEnabled());
     EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_WineAlarm")->isHidden());
     EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), QStringLiteral("  LIVRE DE CAVE "));
+    // "Entrée en cave" starts with the first wine, in its editor.
+    QAction *enter = command("Act_Enter");
+    ASSERT_TRUE(enter->isEnabled());
+    bool shown = false;
+    whenShown<QDialog>([&shown](QDialog *editor) {
+        shown = editor->objectName() == u"TEnterWine";
+        editor->reject();
+    });
+    enter->trigger();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(MainFormTest, ClickingACardShowsItsBottleLines)
@@ -218,17 +229,23 @@ TEST_F(MainFormTest, AnUnknownWineSelectsTheFirstCard)
 TEST_F(MainFormTest, DeletingAWineAsksFirst)
 {
     show();
-    const qint64 wine = m_form->currentWine();
-    prompt::setNextAnswer(prompt::No);
+    const qint64 current = m_form->currentWine();
+    // "Non" unless told otherwise; the question names the wine and its lines.
     QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Delete_Wine"), Qt::LeftButton);
-    EXPECT_EQ(prompt::lastText(), QStringLiteral("Confirmez-vous la suppression de cet alcool ?"));
+    const wine::Stock stock = wine::stockOf(db(), current);
+    ASSERT_GT(stock.lines, 1);
+    EXPECT_EQ(prompt::lastText(), QStringLiteral("Supprimer l'alcool « %1 » et ses %2 lignes de bouteilles (%3 bouteilles) ?")
+                                      .arg(stock.title)
+                                      .arg(stock.lines)
+                                      .arg(stock.bottles));
+    EXPECT_EQ(prompt::asked().last().message.defaultButton, prompt::No);
     EXPECT_EQ(m_form->wineCards().cardCount(), 11);
     prompt::setNextAnswer(prompt::Yes);
     QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Delete_Wine"), Qt::LeftButton);
     EXPECT_EQ(m_form->wineCards().cardCount(), 10);
-    EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id=%1").arg(wine)), 0);
-    EXPECT_EQ(count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(wine)), 0);
-    EXPECT_NE(m_form->currentWine(), wine);
+    EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id=%1").arg(current)), 0);
+    EXPECT_EQ(count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(current)), 0);
+    EXPECT_NE(m_form->currentWine(), current);
 }
 
 TEST_F(MainFormTest, SortFilesOrderThePanes)
