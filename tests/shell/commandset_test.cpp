@@ -3,8 +3,11 @@
 #include "support/fixtures.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
 
@@ -122,4 +125,19 @@ TEST_F(CommandSetTest, ButtonsShowTheirActionAndHandlersAreGuarded)
     m_set->update(CommandState{});
     action("Popup_Help_Doc")->trigger();
     EXPECT_EQ(prompt::lastText(), QStringLiteral("base verrouillée"));
+}
+
+// Qt's own texts, loaded by the program at start as by the window tests'
+// main: the text boxes' menu and the standard buttons speak French.
+TEST(QtTexts, MenusAndStandardButtonsAreFrench)
+{
+    QLineEdit box;
+    const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList items;
+    for (const QAction *a : menu->actions())
+        items << a->text().remove(u'&');
+    EXPECT_TRUE(items.join(u'|').contains(QStringLiteral("Copier"))) << items.join(u'|').toStdString();
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Annuler"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text().remove(u'&'), QStringLiteral("Non"));
 }
