@@ -100,6 +100,7 @@ TEnterBottle::TEnterBottle(TDataModule1 &dataModule, const QString &currency, QW
     Btn_Cancel = dialogButton(this, "Btn_Cancel", QStringLiteral(" &Annuler"));
     for (QPushButton *b : {Btn_Ok, Btn_Cancel})
         b->setAutoDefault(false);
+    Btn_Ok->setDefault(true);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttonRow({Btn_Ok, Btn_Cancel}));
@@ -171,6 +172,7 @@ void TEnterBottle::showEvent(QShowEvent *event)
         }
     });
     refreshOk();
+    Ed_Code->setFocus();
     m_showing = false;
 }
 
@@ -306,6 +308,7 @@ TEnterPeriod::TEnterPeriod(const QString &from, const QString &to, QWidget *pare
     Btn_Cancel = dialogButton(this, "Btn_Cancel", QStringLiteral(" &Annuler"));
     for (QPushButton *b : {Btn_Ok, Btn_Cancel})
         b->setAutoDefault(false);
+    Btn_Ok->setDefault(true);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Du"), this), 0, 0);
@@ -327,6 +330,7 @@ TEnterPeriod::TEnterPeriod(const QString &from, const QString &to, QWidget *pare
     connect(Btn_Ok, &QPushButton::clicked, this, [this] { done(1); });
     connect(Btn_Cancel, &QPushButton::clicked, this, [this] { done(2); });
     refreshOk();
+    Ed_Begin->setFocus();
 }
 
 QString TEnterPeriod::from() const

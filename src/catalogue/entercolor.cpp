@@ -171,10 +171,6 @@ TEnterColor::TEnterColor(TDataModule1 &dataModule, QWidget *parent)
     connect(Btn_Delete, &QPushButton::clicked, this, &TEnterColor::Btn_DeleteClick);
     connect(Btn_Close, &QPushButton::clicked, this, [this] { done(kClosed); });
     connect(Ed_Title, &QLineEdit::textChanged, this, &TEnterColor::Ed_TitleChange);
-    connect(Ed_Title, &QLineEdit::returnPressed, this, [this] {
-        if (m_editing)
-            Btn_OkClick();
-    });
     connect(TrackBar_Intensity, &QSlider::valueChanged, this, &TEnterColor::redrawPreview);
     connect(Btn_BackGroundColor, &QPushButton::clicked, this,
             [this] { pickColour(Btn_BackGroundColor, m_background, QStringLiteral("Couleur du fond")); });
@@ -196,6 +192,7 @@ void TEnterColor::showEvent(QShowEvent *event)
     m_shown = true;
     loadList();
     showSelection();
+    List_Color->setFocus();
 }
 
 void TEnterColor::reject()
@@ -257,6 +254,9 @@ void TEnterColor::updateCommands()
 void TEnterColor::setEditing(bool on)
 {
     m_editing = on;
+    // Enter stores the edit, or closes the window while browsing.
+    Btn_Ok->setDefault(on);
+    Btn_Close->setDefault(!on);
     updateCommands();
 }
 

@@ -78,6 +78,7 @@ TEnterWine::TEnterWine(TDataModule1 &dataModule, Commands commands, const QStrin
     Btn_Cancel = dialogButton(this, "Btn_Cancel", QStringLiteral(" &Annuler"));
     for (QPushButton *b : {Btn_Ok, Btn_Cancel})
         b->setAutoDefault(false);
+    Btn_Ok->setDefault(true);
     connect(Btn_Ok, &QPushButton::clicked, this, &TEnterWine::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TEnterWine::reject);
 
@@ -265,6 +266,7 @@ void TEnterWine::showEvent(QShowEvent *event)
         m_bottles->load(wineId(), -1);
     });
     refreshCommands();
+    Ed_Title->setFocus();
     m_showing = false;
 }
 

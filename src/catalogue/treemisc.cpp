@@ -166,6 +166,7 @@ TTreeMisc::TTreeMisc(TDataModule1 &dataModule, QWidget *parent)
     connect(Popup_Modify, &QAction::triggered, this, &TTreeMisc::changeValue);
     connect(Btn_Delete, &QPushButton::clicked, this, &TTreeMisc::deleteValue);
     connect(Popup_Delete, &QAction::triggered, this, &TTreeMisc::deleteValue);
+    Btn_Close->setDefault(true);
     connect(Btn_Close, &QPushButton::clicked, this, [this] {
         Btn_Close->setEnabled(false);
         done(1);
@@ -196,6 +197,7 @@ TTreeMisc::TTreeMisc(TDataModule1 &dataModule, QWidget *parent)
 
     load();
     updateCommands();
+    Tree_Misc->setFocus();
 }
 
 QTreeWidgetItem *TTreeMisc::newNode(const QString &title, qint64 id)

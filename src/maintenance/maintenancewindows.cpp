@@ -53,6 +53,8 @@ TBackupList::TBackupList(TDataModule1 &dataModule, QWidget *parent)
     layout->addWidget(Grid_Backup);
     layout->addLayout(buttons);
 
+    Btn_Close->setDefault(true);
+    Grid_Backup->setFocus();
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Purge, &QPushButton::clicked, this, &TBackupList::Btn_PurgeClick);
     connect(&dataModule.Backup, &Dataset::currentRowChanged, this, &TBackupList::updatePurge);

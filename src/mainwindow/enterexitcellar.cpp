@@ -203,6 +203,7 @@ TEnterExitCellar::TEnterExitCellar(TDataModule1 &dataModule, qint64 wine, const 
         b->setMinimumWidth(96);
         b->setAutoDefault(false);
     }
+    Btn_Ok->setDefault(true);
     connect(Btn_Ok, &QPushButton::clicked, this, &TEnterExitCellar::confirm);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;

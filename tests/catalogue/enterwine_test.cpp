@@ -170,9 +170,7 @@ TEST_F(EnterWineTest, CancelledNewWineTakesItsLinesAndMovementsAlong)
     // Confirmed without any line, the wine stays.
     runEditor([](TEnterWine &e) {
         typeText(child<QLineEdit>(e, "Ed_Title"), QStringLiteral("Sans bouteille"));
-        QTest::keyClick(child<QLineEdit>(e, "Ed_Title"), Qt::Key_Return); // Enter in a box is not OK
-        EXPECT_TRUE(e.isVisible());
-        QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+        QTest::keyClick(child<QLineEdit>(e, "Ed_Title"), Qt::Key_Return); // OK is the default button
     });
     EXPECT_EQ(count(QStringLiteral("WINE")), wines + 1);
     EXPECT_EQ(wineRow(newestWine(), QStringLiteral("Id_Country, Id_Region, Id_Appellation, Id_Producer, Rate")),

@@ -358,3 +358,67 @@ TEST_F(MainFormTest, GridTotalFollowsAnExit)
     EXPECT_EQ(wines->index(row, 0).data().toString().trimmed(), QStringLiteral("3"));
     EXPECT_EQ(m_form->currentWine(), 2);
 }
+
+// The cards answer the keyboard: arrows, Page Up/Down, Home and End move
+// among the wines (never onto a filler row) and their lines follow; Enter
+// opens the wine ("Fiche"), Delete asks to delete it ("Supp.").
+TEST_F(MainFormTest, CardsAnswerTheKeyboard)
+{
+    show();
+    QListView *cards = child<QListView>(*m_form, "Grid_WineList");
+    EXPECT_EQ(m_form->focusWidget(), cards);
+    const WineCardModel &wines = m_form->wineCards();
+    const auto press = [cards](Qt::Key key) { QTest::keyClick(cards, key); };
+    const struct {
+        Qt::Key key;
+        int row;
+    } moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},     {Qt::Key_End, 10},     {Qt::Key_Down, 10},
+                 {Qt::Key_Home, 0}, {Qt::Key_Up, 0},   {Qt::Key_PageUp, 0}, {Qt::Key_PageDown, -1}};
+    for (const auto &m : moves) {
+        press(m.key);
+        if (m.row < 0) { // a page further, within the cards
+            EXPECT_GT(cards->currentIndex().row(), 1);
+            EXPECT_LE(cards->currentIndex().row(), 10);
+            continue;
+        }
+        EXPECT_EQ(cards->currentIndex().row(), m.row) << m.key;
+        EXPECT_EQ(m_form->currentWine(), wines.idAt(m.row)) << m.key;
+        EXPECT_EQ(m_form->bottleCards().cardCount(),
+                  count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(wines.idAt(m.row))));
+    }
+    press(Qt::Key_Home);
+    press(Qt::Key_Down);
+    const qint64 chosen = m_form->currentWine();
+    qint64 opened = -1;
+    whenShown<QDialog>([this, &opened](QDialog *editor) {
+        opened = data().Wine.integer(QStringLiteral("Id"));
+        editor->reject();
+    });
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, chosen);
+    prompt::clear();
+    press(Qt::Key_Delete);
+    ASSERT_EQ(prompt::asked().size(), 1);
+    EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("Supprimer l'alcool « %1 »").arg(wines.cards()[1].title)));
+    EXPECT_EQ(wines.cardCount(), 11); // "Non" by default
+
+    // The grid layout: Enter and Delete the same.
+    m_form.reset();
+    m_settings.oldDesign = true;
+    show();
+    QTableView *grid = child<QTableView>(*m_form, "Grid_Wine");
+    EXPECT_EQ(m_form->focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Down);
+    const qint64 second = m_form->currentWine();
+    EXPECT_EQ(second, m_form->wineMainList().valueAt(1, QStringLiteral("Id")).toLongLong());
+    opened = -1;
+    whenShown<QDialog>([this, &opened](QDialog *editor) {
+        opened = data().Wine.integer(QStringLiteral("Id"));
+        editor->reject();
+    });
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(opened, second);
+    prompt::clear();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(prompt::asked().size(), 1);
+}

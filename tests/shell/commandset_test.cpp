@@ -105,6 +105,16 @@ TEST_F(CommandSetTest, MenusFollowTheDossierAndWhatTheyHold)
     m_set->update(CommandState{});
     EXPECT_FALSE(enabled("Menu_List"));
     EXPECT_FALSE(action("Act_Lists")->isEnabled());
+
+    // A menu whose every item is disabled now is disabled too, and so is
+    // the left-bar button that opens it.
+    QAction *history = action("Popup_List_Wine_Historic_Enter");
+    for (const bool on : {false, true}) {
+        m_set->enable(history, on); // as its family would; the state stays
+        m_set->update(open);
+        EXPECT_EQ(enabled("Menu_List"), on);
+        EXPECT_EQ(action("Act_Lists")->isEnabled(), on);
+    }
 }
 
 TEST_F(CommandSetTest, ButtonsShowTheirActionAndHandlersAreGuarded)
