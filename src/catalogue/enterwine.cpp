@@ -86,7 +86,7 @@ TEnterWine::TEnterWine(TDataModule1 &dataModule, Commands commands, const QStrin
     layout->addWidget(PageControl, 3);
     layout->addWidget(m_bottles, 2);
     layout->addLayout(buttonRow({Btn_Ok, Btn_Cancel}));
-    resize(1120, 760);
+    resize(1120, 700);
 
     m_fields->changed = [this] { refreshCommands(); };
     m_custom->readCaptions();

@@ -36,6 +36,8 @@ CardPane::CardPane(const Names &names, const QString &heading, CardListModel &ca
     m_value = new QLabel(this);
     m_value->setObjectName(QLatin1String(names.value));
     m_value->setStyleSheet(QStringLiteral("color: #6b5a50; padding-left: 12px;"));
+    // On a narrow screen the amounts go on two lines rather than widen the window.
+    m_value->setWordWrap(true);
     m_head = new QHBoxLayout;
     m_head->addWidget(m_heading);
     m_head->addWidget(m_value, 1);
@@ -93,8 +95,11 @@ void CardPane::setHeading(const QString &heading, const QString &value)
 {
     if (m_heading->text() != heading)
         m_heading->setText(heading);
-    if (m_value->text() != value)
+    if (m_value->text() != value) {
         m_value->setText(value);
+        // Two lines at most.
+        m_value->setMinimumWidth(m_value->fontMetrics().horizontalAdvance(value) / 2 + 24);
+    }
 }
 
 int CardPane::currentRow() const
