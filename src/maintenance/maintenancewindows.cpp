@@ -5,6 +5,7 @@
 #include "platform/busycursor.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
+#include "restore.h"
 #include "shell/datasetmodel.h"
 #include "shell/mainview.h"
 #include "shell/progresswindows.h"
@@ -174,7 +175,7 @@ void restoreCommand(MainView &main, TDataModule1 &data, const app::Folders &fold
         if (main.currentDossier() >= 0)
             main.CloseDossier();
         MainWindowPause pause(main, false);
-        done = restoreFrom(data, chosen, folders.userData + QStringLiteral("Backup/"), wait);
+        done = restoreFrom(data, chosen, wait);
         wait.finish();
     }
     if (done)
@@ -194,13 +195,6 @@ void compactCommand(MainView &main, TDataModule1 &data)
     bool done = false;
     {
         BusyCursor busy;
-        try {
-            recordOperation(data, QStringLiteral("Compactage de la base de données"),
-                            data.dataFolder() + paths::fromSetting(data.settings().oledbFileName));
-        } catch (const DbError &e) {
-            prompt::error(e.message());
-            return;
-        }
         TWait wait(main.widget());
         wait.setTask(QStringLiteral("Compactage de la base"));
         wait.setMessage(QStringLiteral("Quelques instants, SVP ..."));

@@ -120,7 +120,9 @@ void DossierCommands::remove()
         wait.setMessage(QStringLiteral("Quelques instants, SVP ..."));
         wait.open();
         m_main.widget()->setEnabled(false);
-        saved = maintenance::backupTo(m_data, archive, QStringLiteral("Sauvagarde automatique (suppression d'un dossier)"), wait);
+        saved = !maintenance::backupToNewFile(m_data, archive,
+                                              QStringLiteral("Sauvagarde automatique (suppression d'un dossier)"), wait)
+                     .isEmpty();
         m_main.widget()->setEnabled(true);
         wait.finish();
     }

@@ -1,8 +1,10 @@
 #include "mainwindow/dossiercommands.h"
 #include "mainwindow/dossierwindows.h"
 #include "mainwindow/mainform.h"
+#include "platform/cabinet.h"
 #include "platform/prompt.h"
 #include "storage/dossiers.h"
+#include "support/files.h"
 #include "support/mainwindowtest.h"
 #include "support/typing.h"
 
@@ -199,4 +201,26 @@ TEST_F(DossierTest, DeletionAfterBackup)
     EXPECT_EQ(m_form->currentDossier(), -1);
     EXPECT_TRUE(m_form->isEnabled());
     EXPECT_FALSE(command("Popup_File_Open")->isEnabled()); // no dossier left
+}
+
+// Two deletions in the same minute would share the archive's name: the
+// second archive takes a new one and the first is kept.
+TEST_F(DossierTest, AutomaticBackupNeverReplacesAnArchive)
+{
+    show();
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (const QDateTime &when : {now, now.addSecs(60)}) {
+        taken << DossierCommands::deletionBackupName(folders(), when);
+        writeFile(taken.last(), "archive of an earlier deletion");
+    }
+    prompt::setNextAnswer(prompt::Yes);
+    command("Popup_File_Delete")->trigger();
+    EXPECT_EQ(count(QStringLiteral("PROFILES"), QStringLiteral("ID=1")), 0);
+    for (const QString &file : taken)
+        EXPECT_EQ(readFile(file), "archive of an earlier deletion");
+    const QString written = scalar(QStringLiteral("SELECT Path FROM BACKUP")).toString();
+    EXPECT_FALSE(taken.contains(written)) << written.toStdString();
+    EXPECT_TRUE(written.endsWith(QStringLiteral("_2.bkp"))) << written.toStdString();
+    EXPECT_TRUE(cabinet::list(written).contains(QStringLiteral("TONNEL.MDB")));
 }
