@@ -1,6 +1,7 @@
 #include "backup.h"
 
 #include "compact.h"
+#include "platform/busycursor.h"
 #include "platform/cabinet.h"
 #include "platform/durable.h"
 #include "platform/paths.h"
@@ -10,12 +11,10 @@
 #include "workfiles.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 namespace maintenance {
 
@@ -30,28 +29,6 @@ QString imagesFolder(const TDataModule1 &data)
 {
     return data.dataFolder() + QStringLiteral("Images/");
 }
-
-// The hourglass, when there is a screen to show it on (not from the command line).
-class Hourglass
-{
-public:
-    Hourglass()
-        : m_on(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_on)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~Hourglass()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-
-private:
-    bool m_on;
-};
 
 void letEventsRun()
 {
@@ -208,7 +185,7 @@ Written writeArchive(TDataModule1 &data, const QString &wanted, const QString &d
 
 QString runBackup(TDataModule1 &data, const QString &archive, const QString &description, Progress &progress, Placement placement)
 {
-    Hourglass busy;
+    BusyCursor busy;
     const Written written = writeArchive(data, archive, description, progress, placement);
     QString failure = written.failure;
     try {

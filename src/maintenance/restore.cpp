@@ -2,6 +2,7 @@
 
 #include "backup.h"
 #include "compact.h"
+#include "platform/busycursor.h"
 #include "platform/cabinet.h"
 #include "platform/durable.h"
 #include "platform/progress.h"
@@ -239,6 +240,7 @@ QStringList archiveProblems(const QString &archive, const QString &dataFolder)
 
 bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress)
 {
+    BusyCursor busy;
     progress.setTask(QStringLiteral("Préparation de la restauration"));
     progress.setMessage(QStringLiteral("Quelques instants, SVP ..."));
     letEventsRun();

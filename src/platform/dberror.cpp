@@ -64,6 +64,9 @@ QString frenchText(int code, const QString &engine)
         return QStringLiteral("Le disque n'a pas pu être lu ou écrit : vérifiez la place libre et l'état du disque, "
                               "puis recommencez.");
     case SQLITE_CORRUPT:
+        if (engine.startsWith(QStringLiteral("malformed database schema")))
+            return QStringLiteral("La structure de la base de données est endommagée ou contient des éléments que le "
+                                  "programme refuse : restaurez une sauvegarde.");
         return QStringLiteral("La base de données est endommagée : choisissez « Compacter/Réparer » dans le menu "
                               "Base de données, ou restaurez une sauvegarde.");
     case SQLITE_FULL:

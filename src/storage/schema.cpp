@@ -10,21 +10,35 @@
 namespace schema {
 namespace {
 
-QList<Table> readTables()
+struct Known {
+    QList<Table> tables;
+    QSet<QString> indexes; // upper case
+};
+
+Known readSchema()
 {
-    QList<Table> out;
+    Known out;
     Connection memory;
     memory.openFile(QStringLiteral(":memory:"));
     memory.exec(createStatements());
+    const ResultSet indexes = memory.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'"));
+    for (int r = 0; r < indexes.rowCount(); ++r)
+        out.indexes.insert(indexes.at(r, 0).toString().toUpper());
     const ResultSet names = memory.select(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY rowid"));
     for (int r = 0; r < names.rowCount(); ++r) {
         Table t{names.at(r, 0).toString(), {}};
         for (const auto &[column, type] : memory.columns(t.name))
             t.columns << column;
-        out << t;
+        out.tables << t;
     }
     return out;
+}
+
+const Known &known()
+{
+    static const Known schema = readSchema();
+    return schema;
 }
 
 } // namespace
@@ -36,8 +50,7 @@ QString createStatements()
 
 const QList<Table> &tables()
 {
-    static const QList<Table> all = readTables();
-    return all;
+    return known().tables;
 }
 
 QStringList problems(Connection &c, const QString &programVersion)
@@ -71,12 +84,20 @@ QStringList problems(Connection &c, const QString &programVersion)
             out << QStringLiteral("la table %1 n'a pas les colonnes %2").arg(t.name, missing.join(QStringLiteral(", ")));
     }
 
-    const ResultSet foreign =
-        c.select(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name"));
-    for (int r = 0; r < foreign.rowCount(); ++r)
-        out << (foreign.at(r, 0).toString() == u"trigger" ? QStringLiteral("elle contient un déclencheur (%1)")
-                                                          : QStringLiteral("elle contient une vue (%1)"))
-                   .arg(foreign.at(r, 1).toString());
+    // Triggers and views run statements of their own; an index of its own
+    // may compute an expression at every write.
+    const ResultSet foreign = c.select(QStringLiteral("SELECT type, name FROM sqlite_master "
+                                                      "WHERE type IN ('trigger', 'view', 'index') AND sql IS NOT NULL"));
+    for (int r = 0; r < foreign.rowCount(); ++r) {
+        const QString type = foreign.at(r, 0).toString();
+        const QString name = foreign.at(r, 1).toString();
+        if (type == u"trigger")
+            out << QStringLiteral("elle contient un déclencheur (%1)").arg(name);
+        else if (type == u"view")
+            out << QStringLiteral("elle contient une vue (%1)").arg(name);
+        else if (!known().indexes.contains(name.toUpper()))
+            out << QStringLiteral("elle contient un index inconnu (%1)").arg(name);
+    }
     return out;
 }
 

@@ -23,7 +23,7 @@ const QList<Table> &tables();
 // What keeps the database on c from being one the program can take in,
 // one French line each; empty when nothing does. Checked: the engine's
 // integrity check, the version (not newer than the program's), every table
-// and column of the schema, and no trigger or view (the schema has none).
+// and column of the schema, and no trigger, view or index of its own.
 QStringList problems(Connection &c, const QString &programVersion);
 
 } // namespace schema

@@ -499,6 +499,14 @@ TEST_F(FaultTest, HostileArchivesReplaceNothing)
          "déclencheur (purge)"},
         {"view", [&] { return withDatabase(QStringLiteral("view"), QStringLiteral("CREATE VIEW v AS SELECT * FROM WINE")); },
          "vue (v)"},
+        {"index of its own",
+         [&]() -> QString {
+             return withDatabase(QStringLiteral("index"), QStringLiteral("CREATE INDEX upper_title ON WINE (upper(Title))"));
+         },
+         "upper_title"},
+        {"plain index of its own",
+         [&]() -> QString { return withDatabase(QStringLiteral("plain"), QStringLiteral("CREATE INDEX extra ON WINE (Title)")); },
+         "index inconnu (extra)"},
         {"newer version",
          [&] {
              return withDatabase(QStringLiteral("newer"),
