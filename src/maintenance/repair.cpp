@@ -248,13 +248,15 @@ QString RepairReport::text() const
 {
     QStringList lines;
     lines << QStringLiteral("La base de données était endommagée : elle a été reconstruite avec ce qui pouvait être lu.");
-    if (!keptAs.isEmpty())
-        lines << QStringLiteral("Le fichier endommagé est conservé sous le nom %1.").arg(QDir::toNativeSeparators(keptAs));
     lines << (lost() == 0 ? QStringLiteral("Aucune ligne n'a été perdue.")
                           : QStringLiteral("%1 ligne(s) illisible(s) n'ont pas pu être récupérées.").arg(lost()));
+    lines << QString() << QStringLiteral("Par table :");
     for (const TableSalvage &t : tables)
         if (t.recovered > 0 || t.lost > 0)
             lines << QStringLiteral("  %1 : %2 ligne(s) récupérée(s), %3 perdue(s)").arg(t.table).arg(t.recovered).arg(t.lost);
+    if (!keptAs.isEmpty())
+        lines << QString() << QStringLiteral("Le fichier endommagé est conservé sous le nom :")
+              << QDir::toNativeSeparators(keptAs);
     return lines.join(u'\n');
 }
 

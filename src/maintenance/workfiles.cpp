@@ -75,8 +75,8 @@ void notePending(const QString &dataFolder, const QString &path)
 void forgetPending(const QString &dataFolder, const QString &path)
 {
     QStringList paths = pending(dataFolder);
-    if (paths.removeAll(path) > 0)
-        writePending(dataFolder, paths);
+    paths.removeAll(path);
+    writePending(dataFolder, paths);
 }
 
 QString recoverInterrupted(const DbSettings &settings, const QString &userData)
@@ -99,11 +99,9 @@ QString recoverInterrupted(const DbSettings &settings, const QString &userData)
         for (const QFileInfo &f : QDir(folder).entryInfoList({kWorkPrefix + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System
                                                                                        | QDir::NoDotAndDotDot))
             removeWork(f.absoluteFilePath());
-    const QStringList listed = pending(data);
-    for (const QString &path : listed)
+    for (const QString &path : pending(data))
         removeWork(path);
-    if (!listed.isEmpty())
-        writePending(data, {});
+    writePending(data, {});
     return notes.join(u'\n');
 }
 
