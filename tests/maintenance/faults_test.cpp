@@ -311,25 +311,29 @@ protected:
         return std::max(20, int(quickest));
     }
 
-    // Kills the operation at random moments, each on a fresh copy; every
-    // time the next command finds an allowed state. Prints the tally.
+    // Kills the operation at random moments, each on a fresh copy, until
+    // rounds() kills have landed before it ended; every time the next
+    // command finds an allowed state. A run that ended before its kill
+    // narrows the span the moments are drawn from. Prints the tally.
     void killLoop(const char *name, const std::function<QStringList(int)> &args, const QList<State> &allowed,
                   const QString &others = {})
     {
-        const int span = durationOf(args(0)) * 11 / 10;
-        int interrupted = 0, failures = 0;
-        for (int i = 1; i <= rounds(); ++i) {
+        int span = durationOf(args(0)) * 11 / 10;
+        int runs = 0, interrupted = 0, failures = 0;
+        while (interrupted < rounds() && runs < 4 * rounds()) {
             const QString data = freshCellar();
             const int delay = int(QRandomGenerator::global()->bounded(span));
-            const CliRun r = runCli(data, args(i), {}, delay);
+            const CliRun r = runCli(data, args(++runs), {}, delay);
             interrupted += r.killed;
+            if (!r.killed)
+                span = std::max(10, delay);
             const auto ok = settled(data, allowed, others);
             failures += !ok;
-            EXPECT_TRUE(ok) << name << ", kill after " << delay << " ms of " << span;
+            EXPECT_TRUE(ok) << name << ", kill after " << delay << " ms";
             QDir(data).removeRecursively();
         }
-        std::printf("[ faults ] %s: %d kills (%d mid-operation), %d failures\n", name, rounds(), interrupted, failures);
-        EXPECT_GE(interrupted, rounds() / 3) << "kills land before the operation ends";
+        std::printf("[ faults ] %s: %d runs, %d killed before the end, %d failures\n", name, runs, interrupted, failures);
+        EXPECT_GE(interrupted, rounds());
     }
 
     // Runs the operation under each file-size limit: it fails in French and
