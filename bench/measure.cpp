@@ -1,6 +1,7 @@
 #include "measure.h"
 
 #include "maintenance/backup.h"
+#include "maintenance/restore.h"
 #include "mainwindow/mainform.h"
 #include "platform/progress.h"
 #include "platform/sqlfunctions.h"
@@ -134,9 +135,7 @@ int measureMaintenance(TDataModule1 &data, bool backup, bool restore)
             [&] {
                 ok = runTool(gcab, {QStringLiteral("-x"), QStringLiteral("-C"), out, archive}) && ok;
             });
-        const double ms = median(3, {}, [&] {
-            ok = maintenance::restoreFrom(data, archive, work.filePath(QStringLiteral("restore")), progress) && ok;
-        });
+        const double ms = median(3, {}, [&] { ok = maintenance::restoreFrom(data, archive, progress) && ok; });
         report("restore", n, ms, baseline);
     }
     data.ADOConnection1.exec(QStringLiteral("DELETE FROM BACKUP WHERE Description='Mesure' OR Path=?"), {archive});
