@@ -151,6 +151,20 @@ int runMaintenance(const QString &dataFolder, const QStringList &args)
     }
 }
 
+// Searches only read; they settle what a killed run left when nothing else
+// holds the folder, as a SELECT does.
+int runSearch(const QString &dataFolder, const QStringList &args)
+{
+    app::Folders folders;
+    folders.program = app::findProgramFolder();
+    folders.userData = dataFolder;
+    const DbSettings settings = DbSettings::load(folders);
+    DataFolderLock lock(settings.dataFolder);
+    enter(lock, settings, dataFolder, false);
+    const int status = cli::runSearchCommand(dataFolder, args);
+    return status == 2 ? usage() : status;
+}
+
 int runInit(const QString &folder)
 {
     NoProgress progress;
@@ -180,10 +194,8 @@ int main(int argc, char *argv[])
         return runInit(folder);
     if (args[0] == u"sql" && args.size() == 2)
         return runSql(folder, args[1]);
-    if ((args[0] == u"where" || args[0] == u"search") && args.size() >= 2) {
-        const int status = cli::runSearchCommand(folder, args);
-        return status == 2 ? usage() : status;
-    }
+    if ((args[0] == u"where" || args[0] == u"search") && args.size() >= 2)
+        return runSearch(folder, args);
     if ((args[0] == u"backup" && args.size() <= 2) || (args[0] == u"restore" && args.size() == 2)
         || (args[0] == u"compact" && args.size() == 1))
         return runMaintenance(folder, args);

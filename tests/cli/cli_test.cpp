@@ -106,7 +106,22 @@ TEST(Cli, CommandsThatWriteWaitForTheProgram)
             cli({QStringLiteral("--data"), d, QStringLiteral("sql"), QStringLiteral("SELECT Count(*) FROM WINE")});
         EXPECT_EQ(read.code, 0) << read.err.toStdString();
         EXPECT_EQ(read.out, QStringLiteral("Count(*)\n11\n"));
+        // Searches only read: they run beside the program too.
+        const CliRun search =
+            cli({QStringLiteral("--data"), d, QStringLiteral("where"), QStringLiteral("--fast"), QStringLiteral("Titre=Ch%")});
+        EXPECT_EQ(search.code, 0) << search.err.toStdString();
+        EXPECT_FALSE(search.out.isEmpty());
     }
+    // With the folder free, a search settles what a killed compaction left.
+    const QString leftover = d + QStringLiteral("/Data/Access/.tonnel-compact-x1");
+    QFile half(leftover);
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("half a copy");
+    half.close();
+    const CliRun search =
+        cli({QStringLiteral("--data"), d, QStringLiteral("search"), QStringLiteral("--fast"), QStringLiteral("Titre=Ch%")});
+    EXPECT_EQ(search.code, 0) << search.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(leftover));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_FALSE(QFileInfo::exists(d + QStringLiteral("/s.bkp")));
