@@ -1,5 +1,6 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
+#include "exchangecommands.h"
 #include "searchcommands.h"
 #include "tsv.h"
 
@@ -32,7 +33,14 @@ int usage()
                          "  tonnel-cli --data DOSSIER where|search --fast CRITÈRE... [--dossier N]\n"
                          "                    la même chose en recherche rapide, chaque critère écrit champ, opérateur,\n"
                          "                    donnée (\"Titre=Ch%%\" \"Millésime>=1990\")\n"
-                         "Sans --dossier, les recherches portent sur le dossier qui a le plus de vins.\n"
+                         "  tonnel-cli --data DOSSIER export [--dossier N] [--script FICHIER.xpt] [--separator SÉP]\n"
+                         "                    [--selection FICHIER.req] SORTIE\n"
+                         "                    exporte les vins et leurs lignes au format texte (tous les champs\n"
+                         "                    sans --script ; SÉP : Tabulation, \"Point virgule\", Virgule, Espace ou le texte)\n"
+                         "  tonnel-cli --data DOSSIER import FICHIER [--dossier N | --new-dossier NOM] [--separator SÉP]\n"
+                         "                    importe un fichier texte ; ses colonnes sont liées par leur nom\n"
+                         "Sans --dossier, les recherches, l'exportation et l'importation portent sur le dossier qui a\n"
+                         "le plus de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
                          "retours à la ligne des valeurs s'écrivent \\t, \\n et \\r.\n");
     return 2;
@@ -125,6 +133,10 @@ int main(int argc, char *argv[])
         return runSql(folder, args[1]);
     if ((args[0] == u"where" || args[0] == u"search") && args.size() >= 2) {
         const int status = cli::runSearchCommand(folder, args);
+        return status == 2 ? usage() : status;
+    }
+    if ((args[0] == u"export" || args[0] == u"import") && args.size() >= 2) {
+        const int status = cli::runExchangeCommand(folder, args);
         return status == 2 ? usage() : status;
     }
     if ((args[0] == u"backup" && args.size() <= 2) || (args[0] == u"restore" && args.size() == 2)
