@@ -6,6 +6,7 @@
 #include "exchange/textexport.h"
 #include "exchange/textimport.h"
 #include "platform/codepage.h"
+#include "platform/ini.h"
 #include "platform/progress.h"
 #include "support/files.h"
 #include "support/fixtures.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -440,4 +442,27 @@ TEST_F(Import, ASpreadsheetCellarComesIn)
     EXPECT_EQ(w.at(0, 10).toInt(), 2031);
     EXPECT_EQ(number(QStringLiteral("SELECT Count(*) FROM COMPAGNY WHERE CoType=2 AND Title=?"), {u8("Maison \"Les Murets\"")}),
               1);
+}
+
+// The same round trip on a connection through ODBC, where statements run
+// through the connection rather than prepared on SQLite itself.
+TEST_F(Import, TheRoundTripHoldsThroughOdbc)
+{
+    if (!QSqlDatabase::drivers().contains(QStringLiteral("QODBC")))
+        GTEST_SKIP() << "QODBC driver not installed";
+    IniFile ini(userData() + QStringLiteral("db.ini"));
+    ini.setValue(QStringLiteral("DataBase"), QStringLiteral("Provider"), QStringLiteral("ODBC"));
+    ini.setValue(QStringLiteral("ODBC"), QStringLiteral("Name"), QStringLiteral("TONNEL_EXCHANGE"));
+    ASSERT_TRUE(ini.save());
+    m_data = std::make_unique<TDataModule1>();
+    m_data->connectTo(DbSettings::load(folders()));
+    ASSERT_TRUE(db().isOdbc());
+
+    const QStringList before = exported(1);
+    const qint64 copy = createDossier(db(), u8("Copie ODBC"));
+    const ImportResult r = import(m_dir.filePath(QStringLiteral("dossier1.txt")), copy, QStringLiteral("\t"));
+    ASSERT_TRUE(r.started()) << r.error.toStdString();
+    EXPECT_EQ(r.lines, 16);
+    EXPECT_TRUE(r.badLines.isEmpty());
+    EXPECT_EQ(exported(copy), before);
 }
