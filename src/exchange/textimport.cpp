@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -151,7 +152,7 @@ public:
 private:
     void load();
     void loadTitles(const QString &sql, const QVariantList &binds, QHash<QString, qint64> &into);
-    void loadRooms(const QString &table, const QString &prefix);
+    void loadRooms(const QString &table);
 
     std::optional<Line> check(const Record &r, QString &reason) const;
     void apply(const Line &line);
@@ -184,6 +185,12 @@ private:
     std::unordered_map<quint64, std::unique_ptr<PreparedStatement>> m_wineInserts, m_wineUpdates, m_bottleInserts;
     qint64 m_lastWine = -1;
     RowValues m_lastWineRow;
+    // What the line being written did.
+    struct Outcome {
+        qint64 newWine = -1;
+        qint64 completed = -1;
+        bool bottleLine = false;
+    } m_outcome;
     ImportResult m_result;
 };
 
@@ -209,11 +216,11 @@ void Importer::loadTitles(const QString &sql, const QVariantList &binds, QHash<Q
     }
 }
 
-void Importer::loadRooms(const QString &table, const QString &prefix)
+void Importer::loadRooms(const QString &table)
 {
     for (const auto &[name, type] : m_c.columns(table))
         if (const int room = roomOf(type))
-            m_rooms.insert(prefix + u'.' + name, room);
+            m_rooms.insert(table + u'.' + name, room);
 }
 
 void Importer::load()
@@ -224,10 +231,8 @@ void Importer::load()
     loadTitles(QStringLiteral("SELECT Id, Title FROM WINE_APPELLATION ORDER BY Id"), {}, m_appellations);
     loadTitles(QStringLiteral("SELECT Id, Title FROM COMPAGNY WHERE CoType=2 ORDER BY Id"), {}, m_producers);
     loadTitles(QStringLiteral("SELECT Id, Title FROM COMPAGNY WHERE CoType=1 ORDER BY Id"), {}, m_suppliers);
-    for (const char *table : {"WINE", "BOTTLE"})
-        loadRooms(QLatin1String(table), QLatin1String(table));
-    for (const char *table : {"WINE_COUNTRY", "WINE_REGION", "WINE_APPELLATION", "COMPAGNY"})
-        loadRooms(QLatin1String(table), QLatin1String(table));
+    for (const char *table : {"WINE", "BOTTLE", "WINE_COUNTRY", "WINE_REGION", "WINE_APPELLATION", "COMPAGNY"})
+        loadRooms(QLatin1String(table));
 
     PreparedStatement tree(m_c, QStringLiteral("SELECT Id, NodeTitle, NodeLevel, NodePos FROM TREE_MISC ORDER BY NodePos, Id"));
     tree.query();
@@ -335,11 +340,13 @@ void Importer::addToBranch(const QString &branch, const QString &value)
         known = m_branches.insert(branch, branchTitles(branch));
     if (!*known || (*known)->contains(value))
         return; // no such branch, or the value is there: nothing is added
+    // The place after the branch's last row: the next root, or the end.
     qsizetype stop = 0;
     while (!(m_tree[stop].level == 0 && m_tree[stop].title == branch))
         ++stop;
-    for (++stop; stop < m_tree.size() && m_tree[stop].level != 0; ++stop) {
-    }
+    ++stop;
+    while (stop < m_tree.size() && m_tree[stop].level != 0)
+        ++stop;
     int pos = 0;
     if (stop < m_tree.size()) {
         // Before the next root, which moves one place down with every row after it.
@@ -453,12 +460,13 @@ void Importer::apply(const Line &line)
             kSupplierBit, QStringLiteral("Id_PurchaseCompagny"),
             lookUpOrCreate(m_suppliers, supplier, QStringLiteral("INSERT INTO COMPAGNY (Title, CoType) VALUES (?, 1)"), {}));
 
+    m_outcome = {};
     const QString key = m_key(line.name);
     qint64 wineId = m_wines.value(key, -1);
     if (wineId < 0) {
         wineId = insertWine(wineRow);
         m_wines.insert(key, wineId);
-        m_newWines.insert(wineId);
+        m_outcome.newWine = wineId;
     } else if (!wineRow.columns.isEmpty()) {
         // The lines of one wine follow one another in an export: the same values need not be written again.
         if (wineId != m_lastWine || wineRow.shape != m_lastWineRow.shape || wineRow.values != m_lastWineRow.values) {
@@ -468,7 +476,7 @@ void Importer::apply(const Line &line)
             update.exec(wineRow.values + QVariantList{wineId});
         }
         if (!m_newWines.contains(wineId))
-            m_completed.insert(wineId);
+            m_outcome.completed = wineId;
     }
     m_lastWine = wineId;
     m_lastWineRow = std::move(wineRow);
@@ -481,7 +489,7 @@ void Importer::apply(const Line &line)
     cached(m_bottleInserts, bottleRow.shape, [&] {
         return insertSql(QStringLiteral("BOTTLE"), bottleRow.columns);
     }).exec(bottleRow.values);
-    ++m_result.bottleLines;
+    m_outcome.bottleLine = true;
 }
 
 qint64 Importer::insertWine(RowValues row)
@@ -534,7 +542,13 @@ ImportResult Importer::run(Progress &progress)
             try {
                 apply(*line);
                 release.exec();
+                // Counted once the line is there to stay.
                 ++m_result.lines;
+                if (m_outcome.newWine >= 0)
+                    m_newWines.insert(m_outcome.newWine);
+                if (m_outcome.completed >= 0)
+                    m_completed.insert(m_outcome.completed);
+                m_result.bottleLines += m_outcome.bottleLine ? 1 : 0;
             } catch (const DbError &e) {
                 rollbackTo.exec();
                 release.exec();

@@ -318,6 +318,8 @@ TEST_F(Import, ADatabaseErrorKeepsTheLinesBeforeIt)
                                       "Fautif;Atlantide;boom;2\r\n"
                                       "Après;France;c;3\r\n");
     EXPECT_EQ(r.lines, 1);
+    EXPECT_EQ(r.winesCreated, 1);
+    EXPECT_EQ(r.bottleLines, 1);
     EXPECT_EQ(r.stoppedAt, 3);
     EXPECT_TRUE(r.error.contains(u8("ligne refusée par la base"))) << r.error.toStdString();
     EXPECT_TRUE(r.started());
