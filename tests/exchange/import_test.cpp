@@ -331,6 +331,27 @@ TEST_F(Import, ADatabaseErrorKeepsTheLinesBeforeIt)
     EXPECT_TRUE(summary(r).join(u'\n').contains(u8("s'est arrêtée à la ligne 3")));
 }
 
+TEST_F(Import, AStopFromTheProgressWindowKeepsWhatWasImported)
+{
+    // Asked to stop as the gauge passes the second line.
+    class Stopping : public NoProgress
+    {
+    public:
+        bool cancelled() const override { return position() >= 2; }
+    } stopping;
+    const QString path = file("Nom;Stock\r\nUn;1\r\nDeux;2\r\nTrois;3\r\n");
+    const ImportTable table = tableOf(path, QStringLiteral(";"));
+    ImportRequest request;
+    request.dossier = 1;
+    request.links = automaticLinks(table.header, FieldCatalogue());
+    const ImportResult r = importLines(db(), table, request, stopping);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.lines, 2);
+    EXPECT_EQ(column(QStringLiteral("SELECT Title FROM WINE WHERE Title IN ('Un', 'Deux', 'Trois') ORDER BY Id")),
+              (QStringList{u8("Un"), u8("Deux")}));
+    EXPECT_FALSE(db().inTransaction());
+}
+
 TEST_F(Import, WithoutANameLinkNothingStarts)
 {
     const QString path = file("Wine name;Stock\r\nA;1\r\n");
