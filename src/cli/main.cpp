@@ -1,5 +1,6 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
+#include "exchangecommands.h"
 #include "searchcommands.h"
 #include "tsv.h"
 
@@ -35,7 +36,14 @@ int usage()
                          "  tonnel-cli --data DOSSIER where|search --fast CRITÈRE... [--dossier N]\n"
                          "                    la même chose en recherche rapide, chaque critère écrit champ, opérateur,\n"
                          "                    donnée (\"Titre=Ch%%\" \"Millésime>=1990\")\n"
-                         "Sans --dossier, les recherches portent sur le dossier qui a le plus de vins.\n"
+                         "  tonnel-cli --data DOSSIER export [--dossier N] [--script FICHIER.xpt] [--separator SÉP]\n"
+                         "                    [--selection FICHIER.req] SORTIE\n"
+                         "                    exporte les vins et leurs lignes au format texte (tous les champs\n"
+                         "                    sans --script ; SÉP : Tabulation, \"Point virgule\", Virgule, Espace ou le texte)\n"
+                         "  tonnel-cli --data DOSSIER import FICHIER [--dossier N | --new-dossier NOM] [--separator SÉP]\n"
+                         "                    importe un fichier texte ; ses colonnes sont liées par leur nom\n"
+                         "Sans --dossier, les recherches, l'exportation et l'importation portent sur le dossier qui a\n"
+                         "le plus de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
                          "retours à la ligne des valeurs s'écrivent \\t, \\n et \\r.\n"
                          "Une commande qui écrit est refusée (code 3) tant que le programme ou une autre commande\n"
@@ -151,17 +159,20 @@ int runMaintenance(const QString &dataFolder, const QStringList &args)
     }
 }
 
-// Searches only read; they settle what a killed run left when nothing else
-// holds the folder, as a SELECT does.
-int runSearch(const QString &dataFolder, const QStringList &args)
+// The commands of a subsystem (search, exchange) run under the data-folder
+// lock like the others: one that writes is refused while the folder is in use;
+// one that only reads settles what a killed run left when nothing else holds it.
+int runSubsystem(const QString &dataFolder, const QStringList &args, bool writes,
+                 int (*command)(const QString &, const QStringList &))
 {
     app::Folders folders;
     folders.program = app::findProgramFolder();
     folders.userData = dataFolder;
     const DbSettings settings = DbSettings::load(folders);
     DataFolderLock lock(settings.dataFolder);
-    enter(lock, settings, dataFolder, false);
-    const int status = cli::runSearchCommand(dataFolder, args);
+    if (!enter(lock, settings, dataFolder, writes))
+        return kFolderInUse;
+    const int status = command(dataFolder, args);
     return status == 2 ? usage() : status;
 }
 
@@ -195,7 +206,9 @@ int main(int argc, char *argv[])
     if (args[0] == u"sql" && args.size() == 2)
         return runSql(folder, args[1]);
     if ((args[0] == u"where" || args[0] == u"search") && args.size() >= 2)
-        return runSearch(folder, args);
+        return runSubsystem(folder, args, false, cli::runSearchCommand);
+    if ((args[0] == u"export" || args[0] == u"import") && args.size() >= 2)
+        return runSubsystem(folder, args, args[0] == u"import", cli::runExchangeCommand);
     if ((args[0] == u"backup" && args.size() <= 2) || (args[0] == u"restore" && args.size() == 2)
         || (args[0] == u"compact" && args.size() == 1))
         return runMaintenance(folder, args);

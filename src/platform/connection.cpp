@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -384,7 +385,12 @@ qint64 Connection::exec(const QString &jet, const QVariantList &binds)
     const QString sql = translate(jet);
     if (m_odbc) {
         const QSqlQuery q = runOdbc(sql, binds);
-        const QVariant id = q.lastInsertId();
+        QVariant id = m_db.driver()->hasFeature(QSqlDriver::LastInsertId) ? q.lastInsertId() : QVariant();
+        // The SQLite ODBC driver does not give it: the database behind it does.
+        if (!id.isValid() && sql.trimmed().startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive)) {
+            QSqlQuery last = runOdbc(QStringLiteral("SELECT last_insert_rowid()"), {});
+            id = last.next() ? last.value(0) : QVariant();
+        }
         if (id.isValid())
             m_lastInsertId = id.toLongLong();
         return q.numRowsAffected();
