@@ -11,6 +11,7 @@ class BottleCommands;
 class CardPane;
 class CommandSet;
 class Dataset;
+class DbError;
 class DossierCommands;
 class HelpCommands;
 class LeftBar;
@@ -82,6 +83,7 @@ private:
     void setTitle(const QString &dossier);
     void placeWindow();
     void openFirstDossier();
+    void firstReadFailed(const DbError &error);
     void triggerIfEnabled(const QString &action);
     void rememberGeometry();
 
