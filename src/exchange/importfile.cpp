@@ -111,7 +111,11 @@ public:
         const QStringList &values = index.row() == 0 ? m_table->header : m_table->records[index.row() - 1].values;
         const int at = index.column() - 1;
         // A value on several lines (quoted in the file) shows on one.
-        return at < values.size() ? QString(values[at]).replace(u'\n', u' ').replace(u'\r', u' ') : QString();
+        return at < values.size() ? QString(values[at])
+                                        .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                                        .replace(u'\n', u' ')
+                                        .replace(u'\r', u' ')
+                                  : QString();
     }
 
 private:

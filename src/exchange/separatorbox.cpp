@@ -6,6 +6,7 @@
 #include "shell/strlist.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 SeparatorBox::SeparatorBox(const QString &section, QWidget *parent)
     : QWidget(parent)
@@ -65,10 +66,12 @@ void SeparatorBox::nameChanged()
     const QString name = Ed_Separator->text();
     const bool other = name == exchange::otherSeparatorName(m_section);
     Edit1->setVisible(other);
-    if (other) {
-        Edit1->setFocus();
-        Edit1->selectAll();
-    }
+    // Once the pick list has given the keyboard back to the name box.
+    if (other)
+        QTimer::singleShot(0, Edit1, [this] {
+            Edit1->setFocus(Qt::OtherFocusReason);
+            Edit1->selectAll();
+        });
     // A name the list does not hold leaves the separator as it was.
     if (const auto separator = exchange::separatorOf(m_section, name, Edit1->text()))
         take(*separator);

@@ -333,6 +333,43 @@ TEST_F(ExchangeWindowsTest, AnImportTakesTheLinksTheUserChanged)
     EXPECT_EQ(m_form->wineCards().rowCount(), wines + 2) << "the main window reads its wines again";
 }
 
+// The preview follows the separator: a record the export cut with a line
+// break is shown whole, and "Autre caractère" takes what is typed beside it.
+TEST_F(ExchangeWindowsTest, ThePreviewFollowsTheSeparator)
+{
+    show();
+    const QString path = file(QStringLiteral("coupe.txt"));
+    writeFile(path, "Nom\tAlliance mets-vins\tStock\r\nUn|vin\tPoisson\r\ngrill\xe9\t3\r\nDeux\tViande\t1\r\n");
+    withImport(path, [&](TImportFile *w) {
+        auto *preview = child<QLabel>(*w, "Lab_Preview");
+        auto *grid = child<QTableView>(*w, "Grid_Preview");
+        EXPECT_EQ(preview->text(),
+                  QStringLiteral("Aperçu du fichier formaté avec le séparateur sélectionné (2 Enregistrements)"));
+        EXPECT_EQ(grid->model()->index(1, 2).data().toString(), QStringLiteral("Poisson grillé"));
+        EXPECT_EQ(grid->model()->index(2, 0).data().toString(), QStringLiteral("0002"));
+
+        auto *name = child<QLineEdit>(*w, "Ed_Separator");
+        EXPECT_EQ(w->focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(pickEntry(QStringLiteral("Autre caractère")));
+        QTest::qWait(10);
+        auto *other = child<QLineEdit>(*w, "Edit1");
+        EXPECT_TRUE(other->isVisible());
+        EXPECT_EQ(w->focusWidget(), other);
+        typeText(other, QStringLiteral("|"));
+        EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("Nom\tAlliance mets-vins\tStock"));
+        EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("Un"));
+        EXPECT_EQ(grid->model()->index(1, 2).data().toString(), QStringLiteral("vin\tPoisson"));
+        QTest::qWait(20);
+        saveShot(w, QStringLiteral("import-1-other"));
+
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(pickEntry(QStringLiteral("Tabulation")));
+        EXPECT_FALSE(other->isVisible());
+        EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("Un|vin"));
+    });
+}
+
 // "Effacer" asks first, "Non" by default; on "Oui" every column and field
 // is free again and " &Ok" has nothing to import.
 TEST_F(ExchangeWindowsTest, ClearingTheLinksAsksFirst)
