@@ -21,6 +21,7 @@ class MaintenanceCommands;
 class ParameterCommands;
 class QLabel;
 class QTimer;
+class SearchCommands;
 class TDataModule1;
 class WineCommands;
 
@@ -109,4 +110,5 @@ private:
     std::unique_ptr<ParameterCommands> m_parameters;
     std::unique_ptr<MaintenanceCommands> m_maintenance;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<SearchCommands> m_searches;
 };
