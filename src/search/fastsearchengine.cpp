@@ -7,6 +7,7 @@
 #include "shell/inputbox.h"
 #include "shell/picklogic.h"
 #include "shell/strlist.h"
+#include "texts/languagehook.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -19,9 +20,10 @@ QString numbered(const char *prefix, int row)
     return QLatin1String(prefix) + QStringLiteral("%1").arg(row + 1, 2, 10, QLatin1Char('0'));
 }
 
-QLabel *heading(QWidget *parent, const QString &text)
+QLabel *heading(QWidget *parent, const char *name, const QString &text)
 {
     auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -50,9 +52,9 @@ TFastSearchEngine::TFastSearchEngine(Connection &db, qint64 dossier, QWidget *pa
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(4);
-    grid->addWidget(heading(this, QStringLiteral("Champs")), 0, 0);
-    grid->addWidget(heading(this, QStringLiteral("Opérateur")), 0, 1);
-    grid->addWidget(heading(this, QStringLiteral("Données")), 0, 2);
+    grid->addWidget(heading(this, "Lab_Field", QStringLiteral("Champs")), 0, 0);
+    grid->addWidget(heading(this, "Lab_Operator", QStringLiteral("Opérateur")), 0, 1);
+    grid->addWidget(heading(this, "Lab_Data", QStringLiteral("Données")), 0, 2);
 
     const QList<search::Criterion> defaults = search::defaultFastRows(m_catalogue);
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("Champ personnalisé n°10 (Divers 10)")) + 16;
@@ -103,6 +105,7 @@ TFastSearchEngine::TFastSearchEngine(Connection &db, qint64 dossier, QWidget *pa
     layout->addWidget(note);
     layout->addLayout(buttonRow({Btn_Ok, Btn_Cancel}));
 
+    texts::translateWindow(this, QStringLiteral("FastSearchEngine"));
     m_rows.first().data->setFocus();
 }
 

@@ -9,6 +9,7 @@
 #include "shell/picklogic.h"
 #include "shell/strlist.h"
 #include "texts/language.h"
+#include "texts/languagehook.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -35,9 +36,10 @@ QString dialogFilter(const QString &pairs)
     return out.join(QStringLiteral(";;"));
 }
 
-QLabel *heading(QWidget *parent, const QString &caption)
+QLabel *heading(QWidget *parent, const char *name, const QString &caption)
 {
     auto *l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -87,16 +89,17 @@ TSearchEngine::TSearchEngine(Connection &db, qint64 dossier, const QString &fold
 
     auto *entryRow = new QGridLayout;
     entryRow->setHorizontalSpacing(12);
-    entryRow->addWidget(heading(this, QStringLiteral("Champs")), 0, 0);
-    entryRow->addWidget(heading(this, QStringLiteral("Opérateur")), 0, 1);
-    entryRow->addWidget(heading(this, QStringLiteral("Données")), 0, 2);
-    entryRow->addWidget(heading(this, QStringLiteral("Liens")), 0, 3);
+    entryRow->addWidget(heading(this, "Lab_Field", QStringLiteral("Champs")), 0, 0);
+    entryRow->addWidget(heading(this, "Lab_Operator", QStringLiteral("Opérateur")), 0, 1);
+    entryRow->addWidget(heading(this, "Lab_Data", QStringLiteral("Données")), 0, 2);
+    entryRow->addWidget(heading(this, "Lab_Link", QStringLiteral("Liens")), 0, 3);
     entryRow->addLayout(boxRow({Ed_Field, Btn_Field}, false), 1, 0);
     entryRow->addLayout(boxRow({Ed_Operator, Btn_Operator}, false), 1, 1);
     entryRow->addLayout(boxRow({Ed_Data, Btn_Data}, false), 1, 2);
     entryRow->addLayout(boxRow({Ed_Link, Btn_Link}, false), 1, 3);
     entryRow->setColumnStretch(2, 1);
     auto *note = new QLabel(QStringLiteral("(Utilisez le symbole % pour effectuer une recherche partielle)"), this);
+    note->setObjectName(QStringLiteral("Lab_Note"));
 
     Selec->setObjectName(QStringLiteral("Selec"));
     // The lines are cut at fixed columns: they line up in a fixed-pitch font.
@@ -148,6 +151,7 @@ TSearchEngine::TSearchEngine(Connection &db, qint64 dossier, const QString &fold
     layout->addLayout(lineButtons);
     layout->addLayout(buttonRow({Btn_Ok, Btn_Cancel}));
 
+    texts::translateWindow(this, QStringLiteral("SearchEngine"));
     Ed_Operator->setText(QStringLiteral("="));
     Ed_Link->setText(search::linkText(search::Link::And));
     Ed_Field->setText(m_catalogue.labels().first());

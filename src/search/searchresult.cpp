@@ -3,6 +3,7 @@
 #include "searchquery.h"
 #include "shell/datagrid.h"
 #include "shell/dialogbutton.h"
+#include "texts/languagehook.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -57,6 +58,7 @@ TSearchResult::TSearchResult(Dataset &searchQuery, const QString &currency, QWid
     layout->addWidget(Grid_Result, 1);
     layout->addLayout(bottom);
 
+    texts::translateWindow(this, QStringLiteral("SearchResult"));
     if (lines > 0)
         Grid_Result->selectRow(0);
     Grid_Result->setFocus();

@@ -621,3 +621,27 @@ TEST_F(SearchWindowsTest, BothSearchWindowsFitTheScreen)
     });
     command("Popup_Search_FastSearch")->trigger();
 }
+
+TEST_F(SearchWindowsTest, ADatabaseErrorIsShownAndTheSearchCanRunAgain)
+{
+    show();
+    db().exec(QStringLiteral("ALTER TABLE WINE_REGION RENAME TO WINE_REGION_AWAY"));
+    bool engineShown = false;
+    whenShown<TFastSearchEngine>([&](TFastSearchEngine *w) {
+        engineShown = true;
+        typeText(child<QLineEdit>(*w, "Ed_Data03"), QStringLiteral("Ch%"));
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
+    });
+    command("Popup_Search_FastSearch")->trigger();
+    ASSERT_TRUE(engineShown);
+    ASSERT_FALSE(prompt::asked().isEmpty()) << "no error shown";
+    EXPECT_EQ(prompt::asked().last().message.icon, prompt::Icon::Error);
+    EXPECT_EQ(m_form->currentWine(), 1);
+
+    db().exec(QStringLiteral("ALTER TABLE WINE_REGION_AWAY RENAME TO WINE_REGION"));
+    fastSearch(QStringLiteral("Sancerre%"), [&](TSearchResult *r) {
+        EXPECT_EQ(child<QTableView>(*r, "Grid_Result")->model()->rowCount(), 1);
+        QTest::mouseClick(child<QPushButton>(*r, "Btn_Ok"), Qt::LeftButton);
+    });
+    EXPECT_EQ(m_form->currentWine(), 5);
+}
