@@ -105,6 +105,7 @@ TSearchEngine::TSearchEngine(Connection &db, qint64 dossier, const QString &fold
     // The lines are cut at fixed columns: they line up in a fixed-pitch font.
     Selec->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Selec->setMinimumHeight(300);
+    Selec->installEventFilter(this);
 
     Btn_Open->setObjectName(QStringLiteral("Btn_Open"));
     Btn_Open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
@@ -166,6 +167,11 @@ search::Criterion TSearchEngine::entry() const
 
 bool TSearchEngine::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Selec && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        if (Btn_Delete->isEnabled())
+            command::guard([this] { deleteLine(); });
+        return true;
+    }
     if (!isEnterKey(event))
         return QDialog::eventFilter(watched, event);
     const auto run = [](auto action) { command::guard(action); };

@@ -230,6 +230,12 @@ TEST_F(FastSearchTest, EnterOpensTheRowsListsAndTheValuesComeFromTheDossier)
     ASSERT_TRUE(pickEntry(QStringLiteral("17,9")));
     EXPECT_EQ(m_window->whereClause(), u8("WHERE WINE.Id_File=1 AND [BOTTLE].[PurchasePrice]=17.9 AND [BOTTLE].[Vintage]=2019"));
 
+    // Purchase dates as the data box takes them.
+    QTest::mouseClick(child<QToolButton>(*m_window, "Btn_Data14"), Qt::LeftButton);
+    EXPECT_TRUE(pickEntries().contains(QStringLiteral("15/03/2018"))) << pickEntries().join(u'|').toStdString();
+    ASSERT_TRUE(pickEntry(QStringLiteral("15/03/2018")));
+    EXPECT_TRUE(m_window->whereClause().endsWith(QStringLiteral(" AND [BOTTLE].[PurchaseDate]=#3/15/2018#")));
+
     // The operator box: Enter, then the five operators.
     QLineEdit *op = child<QLineEdit>(*m_window, "Ed_Operator12");
     op->setFocus();
@@ -516,8 +522,9 @@ TEST_F(SearchWindowsTest, TheListHoldsThirtyOneLinesAndDeletingFollowsTheRules)
         EXPECT_EQ(w->lines().whereClause(search::FieldCatalogue(), 1), u8("WHERE WINE.Id_File=1 AND ([WINE].[Color]='Rouge')"));
 
         // Deleting the only line leaves nothing to delete, link or save.
+        // The Delete key does the same in the list.
         list->setCurrentRow(0);
-        QTest::mouseClick(child<QPushButton>(*w, "Btn_Delete"), Qt::LeftButton);
+        QTest::keyClick(list, Qt::Key_Delete);
         EXPECT_EQ(list->count(), 0);
         for (const char *name : {"Btn_Delete", "Btn_DeleteAll"})
             EXPECT_FALSE(child<QPushButton>(*w, name)->isEnabled()) << name;
