@@ -22,6 +22,7 @@ class MaintenanceCommands;
 class ParameterCommands;
 class QLabel;
 class QTimer;
+class SearchCommands;
 class TDataModule1;
 class WineCommands;
 
@@ -111,4 +112,5 @@ private:
     std::unique_ptr<MaintenanceCommands> m_maintenance;
     std::unique_ptr<ExchangeCommands> m_exchange;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<SearchCommands> m_searches;
 };
