@@ -1,6 +1,8 @@
 #include "parametercommands.h"
 
+#include "enterappellations.h"
 #include "entercolor.h"
+#include "listproducer.h"
 #include "shell/mainview.h"
 #include "treemisc.h"
 
@@ -12,6 +14,9 @@ ParameterCommands::ParameterCommands(MainView &main, TDataModule1 &data)
 
 void ParameterCommands::attach(CommandSet &set)
 {
+    set.bind(QStringLiteral("Popup_Param_Producer"), [this] { run<TListProducer>(); });
+    set.bind(QStringLiteral("Popup_Param_Compagny"), [this] { run<TListCompagny>(); });
+    set.bind(QStringLiteral("Popup_Param_Appellations"), [this] { run<TEnterAppellations>(); });
     set.bind(QStringLiteral("Popup_Param_Misc"), [this] { run<TTreeMisc>(); });
     set.bind(QStringLiteral("Popup_Param_Color"), [this] { run<TEnterColor>(); });
 }

@@ -4,10 +4,10 @@
 class MainView;
 class TDataModule1;
 
-// The "Paramètrage" menu: the reference data shared by the dossiers. The
-// characteristics tree and the colours are here; producers, suppliers,
-// appellations and locations come with their windows. After each window
-// the wine list is read again, so that changed names reach the cards.
+// The "Paramètrage" menu: the reference data shared by the dossiers
+// (producers, suppliers, geography, locations, characteristics, colours),
+// and the location browser. After each window the wine list is read
+// again, so that changed names reach the cards.
 class ParameterCommands : public CommandFamily
 {
 public:
