@@ -86,6 +86,8 @@ TEnterCompanyBase::TEnterCompanyBase(TDataModule1 &dataModule, companies::Kind k
     Ed_WebSite = textBox(this, "Ed_WebSite");
     Btn_WebSite = dropButton(this, "Btn_WebSite", QStringLiteral("www"));
     Btn_WebSite->setToolTip(QStringLiteral("Ouvrir ce site"));
+    for (QToolButton *b : {Btn_Email, Btn_WebSite})
+        b->setFixedWidth(44);
     Btn_Ok = dialogButton(this, "Btn_Ok", QStringLiteral(" &Ok"));
     Btn_Cancel = dialogButton(this, "Btn_Cancel", QStringLiteral(" &Annuler"));
     for (QPushButton *b : {Btn_Ok, Btn_Cancel})
@@ -263,7 +265,7 @@ TEnterProducer::TEnterProducer(TDataModule1 &dataModule, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl, 1);
     layout->addLayout(buttonRow({Btn_Ok, Btn_Cancel}));
-    resize(720, 500);
+    resize(720, 440);
 }
 
 QWidget *TEnterProducer::customPage()
@@ -429,7 +431,7 @@ TEnterCompagny::TEnterCompagny(TDataModule1 &dataModule, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl, 1);
     layout->addLayout(buttonRow({Btn_Ok, Btn_Cancel}));
-    resize(520, 480);
+    resize(520, 450);
 }
 
 void TEnterCompagny::pickCountry()

@@ -14,7 +14,11 @@ public:
     ParameterCommands(MainView &main, TDataModule1 &data);
 
     void attach(CommandSet &set) override;
-    void update(const CommandState &) override {}
+    void update(const CommandState &state) override;
+
+    // The location browser on a place (as stored in bottle lines); the
+    // main window goes to the line chosen there.
+    void browseLocations(const QString &path = {});
 
 private:
     template <class Window>
@@ -22,4 +26,6 @@ private:
 
     MainView &m_main;
     TDataModule1 &m_data;
+    CommandSet *m_set = nullptr;
+    QAction *m_browser = nullptr;
 };

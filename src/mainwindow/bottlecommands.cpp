@@ -49,6 +49,13 @@ int BottleCommands::EditBottle(qint64 bottle, bool isNew)
         return 2;
     TEnterBottle editor(m_data, m_main.currency(), m_main.widget());
     editor.setNewRow(isNew);
+    const auto trigger = [this](const char *name) {
+        return [this, name] {
+            if (QAction *action = m_set->action(QLatin1String(name)); action && action->isEnabled())
+                action->trigger();
+        };
+    };
+    editor.setReferenceCommands(trigger("Popup_Param_Compagny"), trigger("Popup_Param_Location"));
     const int result = editor.exec();
     m_main.ShowWineSummary();
     return result;
