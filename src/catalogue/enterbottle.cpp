@@ -165,7 +165,7 @@ void TEnterBottle::showEvent(QShowEvent *event)
     m_showing = false;
 }
 
-void TEnterBottle::setReferenceCommands(std::function<void()> suppliers, std::function<void()> locations)
+void TEnterBottle::setReferenceCommands(std::function<void()> suppliers, std::function<void(const QString &place)> locations)
 {
     m_suppliers = std::move(suppliers);
     m_locations = std::move(locations);
@@ -197,7 +197,8 @@ bool TEnterBottle::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == Ed_Location && event->type() == QEvent::MouseButtonDblClick && m_locations) {
         // The organiser rewrites the stored paths of renamed places.
-        command::guard(m_data.ADOConnection1, [this] { m_fields->followStoredChanges(m_locations); });
+        command::guard(m_data.ADOConnection1,
+                       [this] { m_fields->followStoredChanges([this] { m_locations(Ed_Location->text()); }); });
         refreshOk();
         return true;
     }

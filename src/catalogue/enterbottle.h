@@ -25,8 +25,9 @@ public:
 
     void setNewRow(bool on) { m_newRow = on; }
     // What a double-click on the supplier box and on the location box opens
-    // (the main window's supplier list and location organiser).
-    void setReferenceCommands(std::function<void()> suppliers, std::function<void()> locations);
+    // (the main window's supplier list, the location organiser on the
+    // line's place).
+    void setReferenceCommands(std::function<void()> suppliers, std::function<void(const QString &place)> locations);
     void reject() override;
 
 protected:
@@ -59,7 +60,8 @@ private:
     TDataModule1 &m_data;
     QString m_currency;
     FieldBinding *m_fields;
-    std::function<void()> m_suppliers, m_locations;
+    std::function<void()> m_suppliers;
+    std::function<void(const QString &)> m_locations;
     bool m_newRow = false;
     bool m_showing = true;
 };

@@ -299,3 +299,30 @@ TEST_F(CompaniesTest, MainWindowCommandsOpenTheLists)
     EXPECT_TRUE(producers);
     EXPECT_TRUE(suppliers);
 }
+
+// A double-click on the wine editor's producer box opens the producer list;
+// the producer deleted there leaves the box empty and the wine without it.
+TEST_F(CompaniesTest, WineEditorFollowsAProducerDeletedInTheList)
+{
+    show();
+    m_form->SelectWineAndBottle(1, -1);
+    QString box = QStringLiteral("unchanged");
+    whenShown<QDialog>([&box](QDialog *e) {
+        ASSERT_EQ(e->objectName(), QStringLiteral("TEnterWine"));
+        QLineEdit *producer = child<QLineEdit>(*e, "Ed_Producer");
+        EXPECT_EQ(producer->text(), kHautVerdelais);
+        whenShown<TListProducer>([](TListProducer *l) {
+            QTableView *g = child<QTableView>(*l, "Grid_Compagny");
+            ASSERT_EQ(g->model()->index(g->currentIndex().row(), 0).data().toString(), kHautVerdelais);
+            prompt::setNextAnswer(prompt::Yes);
+            QTest::keyClick(g, Qt::Key_Delete);
+            QTest::mouseClick(child<QPushButton>(*l, "Btn_Close"), Qt::LeftButton);
+        });
+        QTest::mouseDClick(producer, Qt::LeftButton);
+        box = producer->text();
+        QTest::mouseClick(child<QPushButton>(*e, "Btn_Ok"), Qt::LeftButton);
+    });
+    command("Act_Edit_Wine")->trigger();
+    EXPECT_TRUE(box.isEmpty()) << box.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Id_Producer FROM WINE WHERE Id=1")).toLongLong(), -1);
+}

@@ -390,3 +390,27 @@ TEST_F(LocationsTest, RenameThatWouldOverflowAPathIsRefused)
     EXPECT_EQ(tree()->currentItem()->text(0), QStringLiteral("Casier 1"));
     EXPECT_EQ(w.currentPath(), QStringLiteral("Cellier/Casier 1"));
 }
+
+// A double-click on the bottle editor's location box opens the organiser on
+// the line's place; renamed there, the box shows the new path and OK keeps it.
+TEST_F(LocationsTest, BottleEditorFollowsAPlaceRenamedInTheOrganiser)
+{
+    show();
+    m_form->SelectWineAndBottle(1, 2);
+    QString opened, shown;
+    whenShown<TEnterBottle>([&](TEnterBottle *e) {
+        whenUp<TTreeLocation>([&opened](TTreeLocation *o) {
+            opened = o->currentPath();
+            answerNode(QStringLiteral("Rangée haute"));
+            QTest::mouseClick(child<QPushButton>(*o, "Btn_Modify"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(*o, "Btn_Close"), Qt::LeftButton);
+        });
+        QTest::mouseDClick(child<QLineEdit>(*e, "Ed_Location"), Qt::LeftButton);
+        shown = child<QLineEdit>(*e, "Ed_Location")->text();
+        QTest::mouseClick(child<QPushButton>(*e, "Btn_Ok"), Qt::LeftButton);
+    });
+    command("Act_Edit_Bottle")->trigger();
+    EXPECT_EQ(opened, QStringLiteral("Cave/Casier A/Rangée 3"));
+    EXPECT_EQ(shown, QStringLiteral("Cave/Casier A/Rangée haute"));
+    EXPECT_EQ(location(2), QStringLiteral("Cave/Casier A/Rangée haute"));
+}
