@@ -186,6 +186,7 @@ TTreeLocation::TTreeLocation(TDataModule1 &dataModule, const QString &startPath,
     Tree_Location->setDragDropMode(QAbstractItemView::InternalMove);
     Tree_Location->setContextMenuPolicy(Qt::CustomContextMenu);
     Tree_Location->setStyleSheet(QStringLiteral("QTreeWidget::item { padding: 2px 0; }"));
+    Tree_Location->installEventFilter(this);
     Popup_Tree->setObjectName(QStringLiteral("Popup_Tree"));
     Popup_Add = Popup_Tree->addAction(QStringLiteral("Ajouter"));
     Popup_Modify = Popup_Tree->addAction(QStringLiteral("&Modifier"));
@@ -374,6 +375,26 @@ bool TTreeLocation::movePlace(QTreeWidgetItem *place, QTreeWidgetItem *target)
     place->setExpanded(expanded);
     Tree_Location->setCurrentItem(place);
     return true;
+}
+
+bool TTreeLocation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Tree_Location && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Insert:
+            addPlace();
+            return true;
+        case Qt::Key_F2:
+            changePlace();
+            return true;
+        case Qt::Key_Delete:
+            deletePlace();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TTreeLocation::done(int result)

@@ -64,6 +64,10 @@ public:
     bool movePlace(QTreeWidgetItem *place, QTreeWidgetItem *target);
     QString currentPath() const { return m_path; }
 
+protected:
+    // Insert adds, F2 renames, Delete deletes in the tree.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void load();
     void onSelected();

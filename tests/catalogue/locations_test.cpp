@@ -156,7 +156,7 @@ TEST_F(LocationsTest, RenamingAPlaceMovesItsLinesOnly)
     // A title that holds a LIKE wildcard matches itself only.
     clickItem(itemOf(tree(), QStringLiteral("Cas%"), true));
     answerNode(QStringLiteral("Caisse"));
-    QTest::mouseClick(child<QPushButton>(w, "Btn_Modify"), Qt::LeftButton);
+    QTest::keyClick(tree(), Qt::Key_F2);
     EXPECT_EQ(locations({6, 7}), (QStringList{QStringLiteral("Caisse"), QStringLiteral("Castle")}));
 
     QTest::mouseClick(child<QPushButton>(w, "Btn_Close"), Qt::LeftButton);
@@ -181,7 +181,7 @@ TEST_F(LocationsTest, DeletingAPlaceClearsItsLinesOnly)
     EXPECT_EQ(location(2), QStringLiteral("Cellier/Casier 1"));
 
     prompt::setNextAnswer(prompt::Yes);
-    QTest::mouseClick(child<QPushButton>(w, "Btn_Delete"), Qt::LeftButton);
+    QTest::keyClick(tree(), Qt::Key_Delete);
     EXPECT_EQ(locations({1, 2, 3, 4, 5, 900}),
               (QStringList{QStringLiteral("Cellier"), QString(), QString(), QStringLiteral("Cellier/Casier 10"),
                            QStringLiteral("cellier/casier 1"), QString()}));

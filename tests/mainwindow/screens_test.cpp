@@ -2,6 +2,7 @@
 // minimum size on 1024 × 768, every editor on 1366 × 768 with room left
 // for a title bar. With TONNEL_SCREENSHOTS naming a folder, each window is
 // also saved there as a PNG to be looked at.
+#include "catalogue/locationbrowser.h"
 #include "support/controls.h"
 #include "support/mainwindowtest.h"
 #include "support/typing.h"
@@ -137,4 +138,17 @@ TEST_F(ScreensTest, EveryReferenceEditorFitsA1366By768Screen)
         command(e.command)->trigger();
         EXPECT_TRUE(shown);
     }
+}
+
+// The browser opened on a place, its lines under it with their glasses.
+TEST_F(ScreensTest, TheLocationBrowserShowsAPlacesLines)
+{
+    TTree w(data(), 1, QStringLiteral("Cave/Casier B/Rangée 2"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QSize size = w.size().expandedTo(w.minimumSizeHint());
+    EXPECT_LE(size.width(), 1366);
+    EXPECT_LE(size.height(), 768 - kTitleBar);
+    QTest::qWait(20);
+    save(&w, QStringLiteral("location-browser-place"));
 }
