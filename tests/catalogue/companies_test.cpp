@@ -2,6 +2,7 @@
 #include "catalogue/listproducer.h"
 #include "platform/desktop.h"
 #include "platform/prompt.h"
+#include "shell/pickdialogs.h"
 #include "shell/strlist.h"
 #include "support/controls.h"
 #include "support/mainwindowtest.h"
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -325,4 +328,33 @@ TEST_F(CompaniesTest, WineEditorFollowsAProducerDeletedInTheList)
     command("Act_Edit_Wine")->trigger();
     EXPECT_TRUE(box.isEmpty()) << box.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Id_Producer FROM WINE WHERE Id=1")).toLongLong(), -1);
+}
+
+// The page "Personnalisé": a caption renamed for the open dossier only, and
+// the custom fields and memos stored with the producer.
+TEST_F(CompaniesTest, ProducerCustomCaptionsAndFields)
+{
+    show();
+    open<TListProducer>();
+    clickRow(kHautVerdelais);
+    whenShown<TEnterProducer>([](TEnterProducer *e) {
+        QLabel *caption = child<QLabel>(*e, "Lab_Producer_Misc01");
+        whenShown<TEnterStr>([](TEnterStr *s) {
+            QLineEdit *box = child<QLineEdit>(*s, "Ed_Str");
+            box->selectAll();
+            typeText(box, QStringLiteral("Cépage phare"));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::mouseDClick(caption, Qt::LeftButton);
+        EXPECT_EQ(caption->text(), QStringLiteral("Cépage phare"));
+        typeText(child<QLineEdit>(*e, "Ed_Misc01"), QStringLiteral("Merlot"));
+        typeText(child<QPlainTextEdit>(*e, "Ed_Misc12"), QStringLiteral("Visite sur rendez-vous"));
+        QTest::mouseClick(child<QPushButton>(*e, "Btn_Ok"), Qt::LeftButton);
+    });
+    QTest::mouseClick(button("Btn_Modify"), Qt::LeftButton);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Producer_Misc01 FROM CUSTOMLAB WHERE Id_File=1")).toString(),
+              QStringLiteral("Cépage phare"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Misc01 FROM COMPAGNY WHERE Id=1")).toString(), QStringLiteral("Merlot"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Misc12 FROM COMPAGNY WHERE Id=1")).toString(),
+              QStringLiteral("Visite sur rendez-vous"));
 }

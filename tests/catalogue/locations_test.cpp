@@ -248,6 +248,13 @@ TEST_F(LocationsTest, ChooserStartsOnTheLinesPlace)
     QTest::keyClick(tree(), Qt::Key_Return);
     EXPECT_EQ(w.path(), QStringLiteral("Cellier/Étagère"));
 
+    // The display shows the place and only closes.
+    auto &display = open(std::make_unique<TShowTreeLocation>(data(), QStringLiteral("Cellier/Armoire à vin/Clayette 1")));
+    ASSERT_EQ(tree()->selectedItems().size(), 1);
+    EXPECT_EQ(tree()->selectedItems().first()->text(0), QStringLiteral("Clayette 1"));
+    EXPECT_TRUE(child<QPushButton>(display, "Btn_Ok")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(display, "Btn_Cancel")->isDefault());
+
     auto &gone = open(std::make_unique<TSelectTreeLocation>(data(), QStringLiteral("Cave/Casier Z"), QString()));
     EXPECT_TRUE(tree()->selectedItems().isEmpty());
     EXPECT_FALSE(child<QPushButton>(gone, "Btn_Ok")->isEnabled());
