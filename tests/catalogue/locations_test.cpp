@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -348,6 +349,15 @@ TEST_F(LocationsTest, CardPinOpensTheBrowserOnItsPlace)
     const QPoint pin = delegate->locationIconRect(option).center();
     EXPECT_EQ(delegate->locationAt(option, index, pin), QStringLiteral("Cave/Casier A/Rangée 3"));
     EXPECT_TRUE(delegate->locationAt(option, index, option.rect.topLeft() + QPoint(2, 2)).isEmpty());
+    // The pointing hand over the pin only.
+    const auto moveTo = [cards](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, cards->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(cards->viewport(), &move);
+    };
+    moveTo(pin);
+    EXPECT_EQ(cards->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    moveTo(option.rect.topLeft() + QPoint(2, 2));
+    EXPECT_NE(cards->viewport()->cursor().shape(), Qt::PointingHandCursor);
     QString opened;
     int lines = -1;
     whenShown<TTree>([&](TTree *w) {
