@@ -193,10 +193,12 @@ void TEnterCompanyBase::openAddress(bool web)
     QLineEdit *box = web ? Ed_WebSite : Ed_Email;
     if (box->text().trimmed().isEmpty() || !m_fields->check())
         return;
-    // What is opened is saved first.
-    if (!command::guard(m_data.ADOConnection1, [this] { m_data.CompagnyList.postIfEditing(); }))
-        return;
-    m_newRow = false;
+    // What is opened is saved first, once it has its title.
+    if (!Ed_Title->text().trimmed().isEmpty()) {
+        if (!command::guard(m_data.ADOConnection1, [this] { m_data.CompagnyList.postIfEditing(); }))
+            return;
+        m_newRow = false;
+    }
     const QString address = web ? companies::webUrl(box->text()) : companies::mailUrl(box->text());
     command::guard([&] {
         if (!desktop::open(address))

@@ -6,6 +6,7 @@
 #include "platform/prompt.h"
 #include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
+#include "storage/appfolders.h"
 #include "storage/datamodule.h"
 
 #include <QBuffer>
@@ -102,8 +103,10 @@ void TEnterTreeLocationNode::refreshOk()
 
 void TEnterTreeLocationNode::chooseImage()
 {
-    const QString file = prompt::openFileName(QStringLiteral("Sélection d'une image"), {},
-                                              QStringLiteral("icône (*.ico);;Bitmap (*.bmp);;Images (*.ico *.bmp *.png)"));
+    // The pictures shipped for places are offered first.
+    const QString file =
+        prompt::openFileName(QStringLiteral("Sélection d'une image"), app::findProgramFolder() + QStringLiteral("Icon/Location/"),
+                             QStringLiteral("Images (*.png *.ico *.bmp);;icône (*.ico);;Bitmap (*.bmp)"));
     if (file.isEmpty())
         return;
     QImage image(file);

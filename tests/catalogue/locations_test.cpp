@@ -10,6 +10,8 @@
 #include "support/typing.h"
 
 #include <QAction>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
@@ -430,4 +432,34 @@ TEST_F(LocationsTest, BottleEditorFollowsAPlaceRenamedInTheOrganiser)
     EXPECT_EQ(opened, QStringLiteral("Cave/Casier A/Rangée 3"));
     EXPECT_EQ(shown, QStringLiteral("Cave/Casier A/Rangée haute"));
     EXPECT_EQ(location(2), QStringLiteral("Cave/Casier A/Rangée haute"));
+}
+
+// A place's picture: the dialog starts among the shipped pictures, a larger
+// picture is made 16 × 16, and it is stored with the place.
+TEST_F(LocationsTest, PlacePicturesAreStoredSmall)
+{
+    const QString large = m_dir.filePath(QStringLiteral("large.png"));
+    QImage picture(64, 48, QImage::Format_ARGB32);
+    picture.fill(QColor(122, 31, 53));
+    ASSERT_TRUE(picture.save(large));
+    auto &w = open(std::make_unique<TTreeLocation>(data(), QStringLiteral("Cellier")));
+    whenUp<TEnterTreeLocationNode>([large](TEnterTreeLocationNode *e) {
+        prompt::setNextFileName(large);
+        QTest::mouseClick(child<QPushButton>(*e, "Btn_Image"), Qt::LeftButton);
+        typeText(child<QLineEdit>(*e, "Ed_Title"), QStringLiteral("Casier rouge"));
+        QTest::mouseClick(child<QPushButton>(*e, "Btn_Ok"), Qt::LeftButton);
+    });
+    QTest::keyClick(tree(), Qt::Key_Insert);
+    const prompt::FileRequest asked = prompt::asked().last().fileRequest;
+    EXPECT_TRUE(asked.directory.endsWith(QStringLiteral("Icon/Location/")));
+    EXPECT_TRUE(QFile::exists(asked.directory + QStringLiteral("Casier.png")));
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Close"), Qt::LeftButton);
+
+    QImage stored;
+    for (const locations::Node &n : locations::nodes(db()))
+        if (n.title == QStringLiteral("Casier rouge"))
+            stored.loadFromData(n.image);
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored.size(), QSize(16, 16));
+    EXPECT_EQ(stored.pixelColor(8, 8), QColor(122, 31, 53));
 }
