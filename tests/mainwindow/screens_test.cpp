@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -129,6 +130,12 @@ TEST_F(ScreensTest, EveryReferenceEditorFitsA1366By768Screen)
                 EXPECT_LE(size.height(), 768 - kTitleBar);
                 QTest::qWait(20);
                 save(w, QLatin1String(e.shot));
+                // The producer's page "Personnalisé" too.
+                if (auto *pages = w->findChild<QTabWidget *>(QStringLiteral("PageControl")); pages && pages->count() > 1) {
+                    pages->setCurrentIndex(1);
+                    QTest::qWait(20);
+                    save(w, QLatin1String(e.shot) + QStringLiteral("-custom"));
+                }
                 w->reject();
                 outer->reject();
             });
