@@ -15,9 +15,10 @@ QStringList &record()
 
 bool open(const QString &address)
 {
-    record() << address;
-    if (testMode)
+    if (testMode) {
+        record() << address;
         return true;
+    }
     return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 

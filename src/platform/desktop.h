@@ -12,7 +12,7 @@ bool open(const QString &address);
 
 // Test seam: from now on addresses are recorded, not opened.
 void setTestMode(bool on);
-// What was opened (or recorded) since the last clear().
+// What was recorded in test mode since the last clear().
 const QStringList &opened();
 void clear();
 
