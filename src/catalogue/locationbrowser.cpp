@@ -99,9 +99,9 @@ void TTree::loadGlasses()
 void TTree::showLines(QTreeWidgetItem *place)
 {
     QList<locations::Line> lines;
+    // A top node's path is empty: it gathers the lines without a place.
     const QString path = locationtree::path(place, true);
-    if (!path.isEmpty())
-        command::guard(m_data.ADOConnection1, [&] { lines = locations::linesAt(m_data.ADOConnection1, m_dossier, path); });
+    command::guard(m_data.ADOConnection1, [&] { lines = locations::linesAt(m_data.ADOConnection1, m_dossier, path); });
     QSet<qint64> shown;
     for (int i = 0; i < place->childCount(); ++i)
         if (place->child(i)->data(0, kKindRole).toString() == kBottle)

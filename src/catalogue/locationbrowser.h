@@ -9,8 +9,8 @@ class QTreeWidgetItem;
 class TDataModule1;
 
 // TTree, the location browser: the cellar's places, and under each place
-// clicked the dossier's bottle lines stored there, each with the glass of
-// its wine's colour. A line chosen (" &Ok" or a double-click) is where the
+// clicked the dossier's bottle lines stored there (under the top node,
+// those without a place), each with the glass of its wine's colour. A line chosen (" &Ok" or a double-click) is where the
 // main window goes.
 class TTree : public QDialog
 {

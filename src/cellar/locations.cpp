@@ -158,9 +158,9 @@ QList<Line> linesAt(Connection &c, qint64 dossier, const QString &path)
         c.select(QStringLiteral("SELECT BOTTLE.Id as [BottleId], BOTTLE.Id_Wine as [WineId], BOTTLE.Quantity as [Quantity], "
                                 "WINE.Title as [Title], BOTTLE.Vintage as [Vintage], WINE.Category as [Category], "
                                 "WINE.Color as [Color], BOTTLE.Location as [Location] FROM BOTTLE INNER JOIN WINE ON "
-                                "BOTTLE.Id_Wine = WINE.Id WHERE WINE.Id_File=? AND BOTTLE.Location=? ORDER BY WINE.Title, "
-                                "BOTTLE.Vintage"),
-                 {dossier, path});
+                                "BOTTLE.Id_Wine = WINE.Id WHERE WINE.Id_File=? AND (BOTTLE.Location=? OR (? = '' AND "
+                                "BOTTLE.Location IS NULL)) ORDER BY WINE.Title, BOTTLE.Vintage"),
+                 {dossier, path, path});
     const int bottle = column(rs, "BottleId"), wine = column(rs, "WineId"), quantity = column(rs, "Quantity"),
               title = column(rs, "Title"), vintage = column(rs, "Vintage"), category = column(rs, "Category"),
               colour = column(rs, "Color"), location = column(rs, "Location");
@@ -202,7 +202,8 @@ QStringList report(Connection &c, qint64 dossier)
         if (parent[i] == -2)
             continue;
         qint64 lines = 0, bottles = 0;
-        if (!path[i].isEmpty())
+        // The top node holds the lines that have no place.
+        if (!path[i].isEmpty() || parent[i] == -1)
             for (const Line &l : linesAt(c, dossier, path[i])) {
                 ++lines;
                 bottles += l.quantity.toLongLong();

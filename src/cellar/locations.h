@@ -52,14 +52,15 @@ struct Line {
     qint64 bottle = -1, wine = -1;
     QString quantity, title, vintage, category, colour;
 };
-// The lines of the dossier whose place is exactly path, by wine title and
-// vintage.
+// The lines of the dossier whose place is exactly path (an empty path: the
+// lines without a place), by wine title and vintage.
 QList<Line> linesAt(Connection &c, qint64 dossier, const QString &path);
 // How the browser names a line: "6 Château X 2015 (Rouge - Grand vin)".
 QString lineText(const Line &line);
 
 // The tree as text, one place a line, indented by its depth, with the
-// number of bottle lines and bottles of the dossier stored exactly there.
+// number of bottle lines and bottles of the dossier stored exactly there
+// (at the top node, those without a place).
 QStringList report(Connection &c, qint64 dossier);
 
 } // namespace locations

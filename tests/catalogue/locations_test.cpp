@@ -302,7 +302,7 @@ TEST_F(LocationsTest, BrowserGoesToTheChosenLine)
     QAction *action = command("Localisationencave1");
     ASSERT_TRUE(action->isEnabled());
     bool shown = false;
-    whenShown<TTree>([this, &shown](TTree *w) {
+    whenShown<TTree>([&shown](TTree *w) {
         shown = true;
         QTreeWidget *t = child<QTreeWidget>(*w, "Tree_Location");
         QTreeWidgetItem *place = itemOf(t, QStringLiteral("Cave/Casier B/Rangée 1"), true);
@@ -327,12 +327,29 @@ TEST_F(LocationsTest, BrowserGoesToTheChosenLine)
         t->setCurrentItem(meursault);
         EXPECT_TRUE(child<QPushButton>(*w, "Btn_Ok")->isEnabled());
         QTest::keyClick(t, Qt::Key_Return);
-        (void)this;
     });
     action->trigger();
     EXPECT_TRUE(shown);
     EXPECT_EQ(m_form->currentWine(), 2);
     EXPECT_EQ(m_form->currentBottle(), 4);
+}
+
+// The top node gathers the dossier's lines that have no place.
+TEST_F(LocationsTest, BrowserTopNodeHoldsTheLinesWithoutAPlace)
+{
+    db().exec(QStringLiteral("UPDATE BOTTLE SET Location=NULL WHERE Id=14"));
+    db().exec(QStringLiteral("UPDATE BOTTLE SET Location='' WHERE Id=16"));
+    auto &w = open(std::make_unique<TTree>(data(), 1));
+    QTreeWidgetItem *top = tree()->topLevelItem(0);
+    clickItem(top);
+    QStringList texts;
+    for (int i = 0; i < top->childCount(); ++i)
+        if (top->child(i)->data(0, TTree::kKindRole).toString() == QStringLiteral("bottle"))
+            texts << top->child(i)->text(0);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("1 Ravaud XO Grande Champagne (Cognac - Ambré)"),
+                                  QStringLiteral("2 Single malt tourbé 10 ans d'âge (Whisky - Ambré)")}));
+    EXPECT_EQ(locations::report(db(), 1).value(0), QStringLiteral("Localisations\t2\t3"));
+    (void)w;
 }
 
 // A bottle card's pin says where the line lies and opens the browser there.
