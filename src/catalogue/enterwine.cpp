@@ -5,6 +5,7 @@
 #include "cellar/fieldrules.h"
 #include "cellar/wines.h"
 #include "fieldbinding.h"
+#include "picturebox.h"
 #include "platform/prompt.h"
 #include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
@@ -13,6 +14,7 @@
 #include "shell/soon.h"
 #include "shell/stars.h"
 #include "shell/strlist.h"
+#include "storage/appsettings.h"
 #include "storage/datamodule.h"
 #include "treemisc.h"
 #include "valuelists.h"
@@ -144,19 +146,18 @@ QWidget *TEnterWine::buildGeneralPage()
             [this] { pickCharacteristic(Ed_Classification, QStringLiteral("Classement")); });
     connect(Btn_Color, &QToolButton::clicked, this, &TEnterWine::pickColour);
 
-    // The wine's picture: shown, chosen and removed with the documents.
-    Img_Wine = new QLabel(page);
-    Img_Wine->setObjectName(QStringLiteral("Img_Wine"));
-    Img_Wine->setFixedSize(150, 150);
-    Img_Wine->setAlignment(Qt::AlignCenter);
-    Img_Wine->setFrameShape(QFrame::StyledPanel);
-    Img_Wine->setStyleSheet(QStringLiteral("QLabel { background: white; color: #9a9a9a; }"));
-    Btn_Picture_Select = dialogButton(page, "Btn_Picture_Select", QStringLiteral("Sélectionner"));
-    Btn_Picture_Select->setMinimumWidth(0);
-    Btn_Picture_Select->setAutoDefault(false);
-    Btn_Picture_Delete = dropButton(page, "Btn_Picture_Delete", QStringLiteral("✕"));
-    soon::mark(Btn_Picture_Select);
-    soon::mark(Btn_Picture_Delete);
+    // The wine's picture; choosing or removing it posts the row.
+    m_picture = new PictureBox(
+        m_data,
+        {&m_data.Wine,
+         QStringLiteral("Wine"),
+         QStringLiteral("WINE"),
+         {{QStringLiteral("ImgMini1"), {150, 150}}, {QStringLiteral("ImgMini2"), {65, 65}}}},
+        [this] {
+            return pictures::StoreSettings{settings().maxWidth, settings().jpegQuality};
+        },
+        page);
+    connect(m_picture, &PictureBox::changed, this, &TEnterWine::refreshCommands);
 
     List_Food = new QListWidget(page);
     List_Food->setObjectName(QStringLiteral("List_Food"));
@@ -197,9 +198,7 @@ QWidget *TEnterWine::buildGeneralPage()
     ids->addWidget(Rating, 6, 3, Qt::AlignLeft | Qt::AlignVCenter);
 
     auto *picture = new QVBoxLayout;
-    picture->addWidget(label(QStringLiteral("Image")));
-    picture->addWidget(Img_Wine);
-    picture->addLayout(boxRow({Btn_Picture_Select, Btn_Picture_Delete}));
+    picture->addWidget(m_picture);
     picture->addStretch(1);
 
     auto *top = new QHBoxLayout;
@@ -257,17 +256,18 @@ void TEnterWine::showEvent(QShowEvent *event)
         Rating->setRate(w.isNull(QStringLiteral("Rate")) ? 0 : int(w.integer(QStringLiteral("Rate"))));
         List_Food->clear();
         List_Food->addItems(wine::splitFood(w.text(QStringLiteral("Food"))));
-        const QImage picture = QImage::fromData(w.value(QStringLiteral("ImgMini1")).toByteArray());
-        if (picture.isNull())
-            Img_Wine->setText(QStringLiteral("Aucune image"));
-        else
-            Img_Wine->setPixmap(
-                QPixmap::fromImage(picture.scaled(Img_Wine->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        m_picture->load();
         m_bottles->load(wineId(), -1);
     });
     refreshCommands();
     Ed_Title->setFocus();
     m_showing = false;
+}
+
+const AppSettings &TEnterWine::settings() const
+{
+    static const AppSettings defaults;
+    return m_commands.settings ? *m_commands.settings : defaults;
 }
 
 qint64 TEnterWine::wineId() const

@@ -53,7 +53,7 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
 
     m_commands = new CommandSet(m_data.ADOConnection1, this);
     m_bottles = std::make_unique<BottleCommands>(*this, m_data);
-    m_wines = std::make_unique<WineCommands>(*this, m_data, *m_bottles);
+    m_wines = std::make_unique<WineCommands>(*this, m_data, *m_bottles, m_settings);
     m_dossiers = std::make_unique<DossierCommands>(*this, m_data, m_folders);
     m_lists = std::make_unique<ListCommands>(*this, m_data);
     m_parameters = std::make_unique<ParameterCommands>(*this, m_data);
