@@ -11,7 +11,6 @@
 #include "shell/dialogbutton.h"
 #include "shell/formboxes.h"
 #include "shell/picklogic.h"
-#include "shell/soon.h"
 #include "shell/stars.h"
 #include "shell/strlist.h"
 #include "storage/appsettings.h"
@@ -20,6 +19,7 @@
 #include "valuelists.h"
 #include "winebottles.h"
 #include "winecustompage.h"
+#include "winedocuments.h"
 #include "winehistory.h"
 #include "winelinks.h"
 
@@ -65,10 +65,12 @@ TEnterWine::TEnterWine(TDataModule1 &dataModule, Commands commands, const QStrin
     PageControl->addTab(m_custom, QStringLiteral("Personnalisé"));
     PageControl->addTab(m_history->page(WineHistory::Kind::Enter, PageControl), QStringLiteral("Entrées"));
     PageControl->addTab(m_history->page(WineHistory::Kind::Exit, PageControl), QStringLiteral("Sorties"));
-    PageControl->addTab(new QWidget(PageControl), QStringLiteral("Documents"));
-    // Pictures and documents arrive with their own windows.
-    PageControl->setTabEnabled(Documents, false);
-    PageControl->setTabToolTip(Documents, soon::kText);
+    WineDocuments::Hooks hooks;
+    hooks.store = [this] { return pictures::StoreSettings{settings().maxWidth, settings().jpegQuality}; };
+    hooks.scanSource = settings().twainSource;
+    hooks.scanOptions = settings().showTwainUi;
+    m_documents = new WineDocuments(m_data, std::move(hooks), PageControl);
+    PageControl->addTab(m_documents, QStringLiteral("Documents"));
     PageControl->setCurrentIndex(General);
     connect(PageControl, &QTabWidget::currentChanged, this, &TEnterWine::pageChanged);
     // Made after the pages, so that the keyboard starts on the wine's title.
@@ -353,6 +355,10 @@ void TEnterWine::pageChanged(int index)
             m_history->show(index == Exit ? WineHistory::Kind::Exit : WineHistory::Kind::Enter, wineId());
         else
             m_history->close();
+        if (index == Documents)
+            m_documents->load(wineId());
+        else
+            m_documents->clear();
     });
     refreshCommands();
 }

@@ -17,6 +17,7 @@ class TDataModule1;
 class TRating;
 class WineCustomPage;
 class WineBottles;
+class WineDocuments;
 class WineHistory;
 class WineLinks;
 
@@ -87,5 +88,6 @@ private:
     QToolButton *Btn_Food_Add, *Btn_Food_Delete;
     QPlainTextEdit *Ed_Remark1;
     PictureBox *m_picture;
+    WineDocuments *m_documents;
     QPushButton *Btn_Ok, *Btn_Cancel;
 };

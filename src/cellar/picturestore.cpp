@@ -45,23 +45,6 @@ QImage readOther(const QString &path)
     return picture;
 }
 
-void copyReplacing(const QString &source, const QString &target)
-{
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile in(source);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Le fichier %1 ne peut pas être lu.").arg(quoted(source)));
-    if (!out.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Le fichier %1 ne peut pas être écrit : %2.").arg(quoted(target), out.errorString()));
-    char buffer[1 << 16];
-    for (qint64 n; (n = in.read(buffer, sizeof buffer)) > 0;)
-        if (out.write(buffer, n) != n)
-            break;
-    if (in.error() != QFileDevice::NoError || !out.commit())
-        throw Error(QStringLiteral("Le fichier %1 ne peut pas être écrit : %2.").arg(quoted(target), out.errorString()));
-}
-
 // Pending changes posted and the row read again, then back in edit mode.
 void settle(Dataset &row)
 {
@@ -85,6 +68,23 @@ QString fileNameSafe(const QString &text)
         if (QStringLiteral("/\\:*?\"<>|").contains(c))
             c = u'_';
     return safe;
+}
+
+void copyReplacing(const QString &source, const QString &target)
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Le fichier %1 ne peut pas être lu.").arg(quoted(source)));
+    if (!out.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Le fichier %1 ne peut pas être écrit : %2.").arg(quoted(target), out.errorString()));
+    char buffer[1 << 16];
+    for (qint64 n; (n = in.read(buffer, sizeof buffer)) > 0;)
+        if (out.write(buffer, n) != n)
+            break;
+    if (in.error() != QFileDevice::NoError || !out.commit())
+        throw Error(QStringLiteral("Le fichier %1 ne peut pas être écrit : %2.").arg(quoted(target), out.errorString()));
 }
 
 bool isJpegName(const QString &path)

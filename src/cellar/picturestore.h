@@ -52,6 +52,9 @@ void writePictureFile(const QString &source, const QString &target, const StoreS
 // The same from a picture in memory (a scanned or turned document).
 void writePictureFile(const QImage &picture, const QString &target, const StoreSettings &settings);
 
+// A copy of the file, replacing target once complete.
+void copyReplacing(const QString &source, const QString &target);
+
 // The row's picture from the source file: the file written to target and
 // the thumbnail into column, the row posted and kept current. Returns the
 // thumbnail, for the control that shows it.

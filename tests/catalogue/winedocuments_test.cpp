@@ -1,0 +1,273 @@
+#include "catalogue/enterdocument.h"
+#include "catalogue/enterwine.h"
+#include "catalogue/previewimage.h"
+#include "platform/cabinet.h"
+#include "platform/jpeg.h"
+#include "platform/prompt.h"
+#include "support/controls.h"
+#include "support/files.h"
+#include "support/mainwindowtest.h"
+#include "support/typing.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+constexpr qint64 kWine = 2;
+
+QImage filled(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(colour);
+    return image;
+}
+
+// SANE's test backend as the only scanner; SANE reads its settings folder once.
+QString saneFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+// Catches what the program asks the desktop to open.
+class Opened : public QObject
+{
+    Q_OBJECT
+public:
+    Opened() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~Opened() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+} // namespace
+
+class WineDocumentsTest : public MainWindowTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("SANE_CONFIG_DIR", saneFolder().toUtf8());
+        writeFile(saneFolder() + QStringLiteral("/dll.conf"), "test\n");
+        writeFile(saneFolder() + QStringLiteral("/test.conf"), "number_of_devices 1\ntest-picture \"Color pattern\"\n");
+    }
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        show();
+    }
+    // The editor of wine 2 on its page "Documents"; cancelled afterwards.
+    void onDocuments(std::function<void(TEnterWine &)> action)
+    {
+        whenShown<TEnterWine>([action](TEnterWine *e) {
+            child<QTabWidget>(*e, "PageControl")->setCurrentIndex(4);
+            action(*e);
+            QTest::mouseClick(child<QPushButton>(*e, "Btn_Cancel"), Qt::LeftButton);
+        });
+        m_form->SelectWineAndBottle(kWine, -1);
+        QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Edit_Wine"), Qt::LeftButton);
+    }
+    // A picture document through the document editor.
+    static void addPicture(TEnterWine &e, const QString &title, const QString &file, bool turn = false)
+    {
+        whenShown<TEnterDocument>([=](TEnterDocument *d) {
+            EXPECT_FALSE(child<QPushButton>(*d, "Btn_Ok")->isEnabled());
+            typeText(child<QLineEdit>(*d, "Ed_Title"), title);
+            prompt::setNextFileName(file);
+            QTest::mouseClick(child<QPushButton>(*d, "Btn_Select"), Qt::LeftButton);
+            if (turn)
+                QTest::mouseClick(child<QPushButton>(*d, "Btn_RotateRight"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(*d, "Btn_Ok"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_Add"), Qt::LeftButton);
+    }
+    QString file(const QString &name) const { return m_dir.path() + u'/' + name; }
+    qint64 newest(const char *table)
+    {
+        return scalar(QStringLiteral("SELECT Max(Id) FROM %1").arg(QLatin1String(table))).toLongLong();
+    }
+};
+
+TEST_F(WineDocumentsTest, PictureDocumentsAddedChangedViewedAndDeletedWithTheirFiles)
+{
+    const QString label = file(QStringLiteral("label.jpg"));
+    WriteJpeg(filled(400, 300, Qt::darkRed), label, 90);
+    const QString back = file(QStringLiteral("back.bmp"));
+    ASSERT_TRUE(filled(120, 60, Qt::darkGreen).save(back));
+
+    onDocuments([&](TEnterWine &e) {
+        auto *list = child<QListWidget>(e, "List_Images");
+        EXPECT_EQ(list->count(), 0);
+        EXPECT_FALSE(child<QPushButton>(e, "Btn_Image_Edit")->isEnabled());
+        addPicture(e, QStringLiteral("Étiquette"), label, true);
+        addPicture(e, QStringLiteral("Contre-étiquette"), back);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(1)->text(), QStringLiteral("Contre-étiquette"));
+        EXPECT_TRUE(list->item(1)->isSelected());
+
+        // The turned picture is stored turned; a bitmap is stored as a JPEG.
+        const qint64 first = list->item(0)->data(Qt::UserRole).toLongLong();
+        const qint64 second = list->item(1)->data(Qt::UserRole).toLongLong();
+        EXPECT_EQ(QImageReader(data().documentImagePath(first)).size(), QSize(300, 400));
+        EXPECT_EQ(QImageReader(data().documentImagePath(second)).format(), QByteArray("jpeg"));
+        const ResultSet row =
+            db().select(QStringLiteral("SELECT Id_File, Id_Ref, DoType, Title, ImgMini FROM DOCUMENTIMG WHERE Id=%1").arg(first));
+        ASSERT_EQ(row.rowCount(), 1);
+        EXPECT_EQ(row.at(0, 0).toLongLong(), 1);
+        EXPECT_EQ(row.at(0, 1).toLongLong(), kWine);
+        EXPECT_EQ(row.at(0, 2).toInt(), 1);
+        EXPECT_EQ(row.at(0, 3).toString(), QStringLiteral("Étiquette"));
+        EXPECT_EQ(QImage::fromData(row.at(0, 4).toByteArray()).size(), QSize(90, 90));
+
+        // A new title alone keeps the picture file as it was.
+        const QByteArray before = readFile(data().documentImagePath(first));
+        list->setCurrentRow(0);
+        whenShown<TEnterDocument>([](TEnterDocument *d) {
+            EXPECT_EQ(child<QLineEdit>(*d, "Ed_Title")->text(), QStringLiteral("Étiquette"));
+            EXPECT_EQ(d->picture().size(), QSize(300, 400));
+            child<QLineEdit>(*d, "Ed_Title")->end(false);
+            typeText(child<QLineEdit>(*d, "Ed_Title"), QStringLiteral(" avant"));
+            QTest::mouseClick(child<QPushButton>(*d, "Btn_Ok"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_Edit"), Qt::LeftButton);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Étiquette avant"));
+        EXPECT_EQ(readFile(data().documentImagePath(first)), before);
+
+        // The viewer walks through the wine's documents from the one chosen.
+        whenShown<TPreviewImage>([](TPreviewImage *p) {
+            EXPECT_EQ(p->rowCount(), 2);
+            EXPECT_EQ(p->currentRow(), 0);
+            EXPECT_TRUE(p->windowTitle().endsWith(QStringLiteral("(Étiquette avant)")));
+            EXPECT_FALSE(child<QToolButton>(*p, "Btn_Prior")->isEnabled());
+            QTest::mouseClick(child<QToolButton>(*p, "Btn_Next"), Qt::LeftButton);
+            EXPECT_EQ(p->currentRow(), 1);
+            EXPECT_FALSE(child<QToolButton>(*p, "Btn_Last")->isEnabled());
+            p->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_View"), Qt::LeftButton);
+
+        // Deleting asks, "Non" first, and takes the file along.
+        list->setCurrentRow(0);
+        prompt::clear();
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_Delete"), Qt::LeftButton);
+        ASSERT_EQ(prompt::asked().size(), 1);
+        EXPECT_TRUE(prompt::asked()[0].message.text.startsWith(QStringLiteral("Confirmez-vous la suppression de ce document ?")));
+        EXPECT_EQ(prompt::asked()[0].message.defaultButton, prompt::No);
+        EXPECT_EQ(list->count(), 2);
+        prompt::setNextAnswer(prompt::Yes);
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_Delete"), Qt::LeftButton);
+        EXPECT_EQ(list->count(), 1);
+        EXPECT_FALSE(QFile::exists(data().documentImagePath(first)));
+        EXPECT_TRUE(QFile::exists(data().documentImagePath(second)));
+    });
+    // Written at once: cancelling the editor keeps them.
+    EXPECT_EQ(count(QStringLiteral("DOCUMENTIMG"), QStringLiteral("Id_Ref=2")), 1);
+}
+
+TEST_F(WineDocumentsTest, ABadPictureChangesNothing)
+{
+    const QString broken = file(QStringLiteral("broken.jpg"));
+    writeFile(broken, QByteArray("\xFF\xD8\xFF\xE0 not the rest", 16));
+    onDocuments([&](TEnterWine &e) {
+        whenShown<TEnterDocument>([&](TEnterDocument *d) {
+            typeText(child<QLineEdit>(*d, "Ed_Title"), QStringLiteral("Facture"));
+            prompt::clear();
+            prompt::setNextFileName(broken);
+            QTest::mouseClick(child<QPushButton>(*d, "Btn_Select"), Qt::LeftButton);
+            EXPECT_TRUE(prompt::lastText().contains(QStringLiteral("broken.jpg"))) << prompt::lastText().toStdString();
+            EXPECT_TRUE(d->picture().isNull());
+            EXPECT_FALSE(child<QPushButton>(*d, "Btn_Ok")->isEnabled());
+            d->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_Add"), Qt::LeftButton);
+    });
+    EXPECT_EQ(count(QStringLiteral("DOCUMENTIMG")), 0);
+}
+
+TEST_F(WineDocumentsTest, ScannedPictureBecomesADocument)
+{
+    onDocuments([&](TEnterWine &e) {
+        whenShown<TEnterDocument>([](TEnterDocument *d) {
+            ASSERT_TRUE(child<QPushButton>(*d, "Btn_Scan")->isEnabled());
+            typeText(child<QLineEdit>(*d, "Ed_Title"), QStringLiteral("Facture"));
+            QTest::mouseClick(child<QPushButton>(*d, "Btn_Scan"), Qt::LeftButton);
+            ASSERT_FALSE(d->picture().isNull()) << prompt::lastText().toStdString();
+            EXPECT_TRUE(d->isEnabled());
+            QTest::mouseClick(child<QPushButton>(*d, "Btn_Ok"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_Add"), Qt::LeftButton);
+    });
+    const qint64 id = newest("DOCUMENTIMG");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Title FROM DOCUMENTIMG WHERE Id=%1").arg(id)).toString(), QStringLiteral("Facture"));
+    EXPECT_FALSE(QImageReader(data().documentImagePath(id)).size().isEmpty());
+}
+
+TEST_F(WineDocumentsTest, FileDocumentsArePackedOpenedSavedAndDeleted)
+{
+    const QString notes = file(QStringLiteral("Notes de dégustation.txt"));
+    const QByteArray text = QByteArray(2500, 'v');
+    writeFile(notes, text);
+    const Opened opened;
+    onDocuments([&](TEnterWine &e) {
+        auto *grid = child<QTableWidget>(e, "Grid_Files");
+        // A file that is not there is said, nothing added.
+        prompt::clear();
+        prompt::setNextFileName(file(QStringLiteral("gone.pdf")));
+        QTest::mouseClick(child<QPushButton>(e, "Btn_File_Add"), Qt::LeftButton);
+        EXPECT_EQ(prompt::lastText(), QStringLiteral("Fichier \"gone.pdf\" introuvable."));
+        EXPECT_EQ(grid->rowCount(), 0);
+
+        prompt::setNextFileName(notes);
+        QTest::mouseClick(child<QPushButton>(e, "Btn_File_Add"), Qt::LeftButton);
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("Notes de dégustation.txt"));
+        EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("2 Ko"));
+        const qint64 id = newest("DOCUMENTFILE");
+        const QString archive = data().documentFilePath(id);
+        EXPECT_EQ(cabinet::list(archive), QStringList{QStringLiteral("Notes de dégustation.txt")});
+
+        // Opened twice: the read-only copy of the first time is replaced.
+        QTest::mouseClick(child<QPushButton>(e, "Btn_File_Open"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(e, "Btn_File_Open"), Qt::LeftButton);
+        ASSERT_EQ(opened.urls.size(), 2) << prompt::lastText().toStdString();
+        const QString copy = opened.urls[1].toLocalFile();
+        EXPECT_EQ(readFile(copy), text);
+        EXPECT_FALSE(QFileInfo(copy).permissions() & QFileDevice::WriteOwner);
+
+        // Saved elsewhere, replacing a file there once asked.
+        const QString saved = file(QStringLiteral("ailleurs/notes.txt"));
+        writeFile(saved, "older");
+        prompt::clear();
+        prompt::setNextFileName(saved);
+        prompt::setNextAnswer(prompt::Yes);
+        QTest::mouseClick(child<QPushButton>(e, "Btn_File_Save"), Qt::LeftButton);
+        EXPECT_EQ(readFile(saved), text);
+        EXPECT_TRUE(prompt::asked()[1].message.text.startsWith(QStringLiteral("Souhaitez-vous remplacer le fichier ")));
+
+        // The Delete key asks; Yes takes the archive along.
+        prompt::clear();
+        prompt::setNextAnswer(prompt::Yes);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_TRUE(prompt::asked()[0].message.text.startsWith(QStringLiteral("Confirmez-vous la suppression de ce fichier ?")));
+        EXPECT_EQ(grid->rowCount(), 0);
+        EXPECT_FALSE(QFile::exists(archive));
+        EXPECT_FALSE(child<QPushButton>(e, "Btn_File_Open")->isEnabled());
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(copy);
+    });
+}
+
+#include "winedocuments_test.moc"
