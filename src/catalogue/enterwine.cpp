@@ -5,7 +5,9 @@
 #include "cellar/fieldrules.h"
 #include "cellar/wines.h"
 #include "fieldbinding.h"
+#include "cellar/mail.h"
 #include "picturebox.h"
+#include "sendemail.h"
 #include "platform/prompt.h"
 #include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
@@ -69,6 +71,12 @@ TEnterWine::TEnterWine(TDataModule1 &dataModule, Commands commands, const QStrin
     hooks.store = [this] { return pictures::StoreSettings{settings().maxWidth, settings().jpegQuality}; };
     hooks.scanSource = settings().twainSource;
     hooks.scanOptions = settings().showTwainUi;
+    if (mail::SmtpSettingsComplete(settings()))
+        hooks.mail = [this](const QStringList &entries, const QList<QImage> &icons) {
+            TSendEmail window(settings(), this);
+            window.setAttachments(entries, icons);
+            window.exec();
+        };
     m_documents = new WineDocuments(m_data, std::move(hooks), PageControl);
     PageControl->addTab(m_documents, QStringLiteral("Documents"));
     PageControl->setCurrentIndex(General);

@@ -1,6 +1,7 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
 #include "exchangecommands.h"
+#include "mailcommand.h"
 #include "searchcommands.h"
 #include "tsv.h"
 
@@ -42,6 +43,8 @@ int usage()
                          "                    sans --script ; SÉP : Tabulation, \"Point virgule\", Virgule, Espace ou le texte)\n"
                          "  tonnel-cli --data DOSSIER import FICHIER [--dossier N | --new-dossier NOM] [--separator SÉP]\n"
                          "                    importe un fichier texte ; ses colonnes sont liées par leur nom\n"
+                         "  tonnel-cli --data DOSSIER mail --to ADRESSE [--subject SUJET] [--body TEXTE] FICHIER...\n"
+                         "                    envoie les fichiers par e-mail avec les paramètres SMTP du programme\n"
                          "Sans --dossier, les recherches, l'exportation et l'importation portent sur le dossier qui a\n"
                          "le plus de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
@@ -209,6 +212,10 @@ int main(int argc, char *argv[])
         return runSubsystem(folder, args, false, cli::runSearchCommand);
     if ((args[0] == u"export" || args[0] == u"import") && args.size() >= 2)
         return runSubsystem(folder, args, args[0] == u"import", cli::runExchangeCommand);
+    if (args[0] == u"mail") {
+        const int status = cli::runMailCommand(folder, args);
+        return status == 2 ? usage() : status;
+    }
     if ((args[0] == u"backup" && args.size() <= 2) || (args[0] == u"restore" && args.size() == 2)
         || (args[0] == u"compact" && args.size() == 1))
         return runMaintenance(folder, args);

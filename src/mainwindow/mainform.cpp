@@ -3,6 +3,7 @@
 #include "bottlecommands.h"
 #include "cardpane.h"
 #include "catalogue/parametercommands.h"
+#include "catalogue/propertiescommands.h"
 #include "cellar/mainlists.h"
 #include "cellar/money.h"
 #include "cellar/sortfiles.h"
@@ -59,9 +60,10 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_parameters = std::make_unique<ParameterCommands>(*this, m_data);
     m_maintenance = std::make_unique<MaintenanceCommands>(*this, m_data, m_folders);
     m_help = std::make_unique<HelpCommands>(m_folders);
+    m_properties = std::make_unique<PropertiesCommands>(*this, m_settings, m_folders.settingsFile());
     for (CommandFamily *family :
          std::initializer_list<CommandFamily *>{m_bottles.get(), m_wines.get(), m_dossiers.get(), m_lists.get(),
-                                                m_parameters.get(), m_maintenance.get(), m_help.get()})
+                                                m_parameters.get(), m_maintenance.get(), m_help.get(), m_properties.get()})
         m_commands->add(*family);
     m_commands->fillMenuBar(menuBar());
 

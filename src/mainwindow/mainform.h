@@ -14,6 +14,7 @@ class Dataset;
 class DbError;
 class DossierCommands;
 class HelpCommands;
+class PropertiesCommands;
 class LeftBar;
 class ListCommands;
 class MainPanes;
@@ -109,4 +110,5 @@ private:
     std::unique_ptr<ParameterCommands> m_parameters;
     std::unique_ptr<MaintenanceCommands> m_maintenance;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<PropertiesCommands> m_properties;
 };

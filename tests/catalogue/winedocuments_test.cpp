@@ -1,14 +1,19 @@
 #include "catalogue/enterdocument.h"
+#include "catalogue/enterproperties.h"
 #include "catalogue/enterwine.h"
 #include "catalogue/previewimage.h"
+#include "catalogue/sendemail.h"
 #include "platform/cabinet.h"
 #include "platform/jpeg.h"
 #include "platform/prompt.h"
 #include "support/controls.h"
 #include "support/files.h"
 #include "support/mainwindowtest.h"
+#include "support/smtpsink.h"
 #include "support/typing.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QImageReader>
@@ -268,6 +273,111 @@ TEST_F(WineDocumentsTest, FileDocumentsArePackedOpenedSavedAndDeleted)
         QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile::remove(copy);
     });
+}
+
+TEST_F(WineDocumentsTest, AFileDocumentSentByEmailReachesTheServer)
+{
+    SmtpSink sink;
+    m_settings.smtpName = QStringLiteral("Cave@Maison");
+    m_settings.smtpEmail = QStringLiteral("cave@maison.fr");
+    m_settings.smtpHost = QStringLiteral("127.0.0.1");
+    m_settings.smtpPort = sink.port();
+    m_form.reset();
+    show();
+    const QString notes = file(QStringLiteral("Fiche technique.txt"));
+    QByteArray bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += char('a' + i % 26);
+    writeFile(notes, bytes);
+    onDocuments([&](TEnterWine &e) {
+        EXPECT_FALSE(child<QPushButton>(e, "Btn_File_Mail")->isEnabled());
+        prompt::setNextFileName(notes);
+        QTest::mouseClick(child<QPushButton>(e, "Btn_File_Add"), Qt::LeftButton);
+        ASSERT_TRUE(child<QPushButton>(e, "Btn_File_Mail")->isEnabled());
+        whenShown<TSendEmail>([](TSendEmail *m) {
+            EXPECT_EQ(m->windowTitle(), QStringLiteral("  Envoyer un email"));
+            auto *ok = child<QPushButton>(*m, "Btn_Ok");
+            EXPECT_FALSE(ok->isEnabled());
+            EXPECT_TRUE(
+                child<QListWidget>(*m, "List_Attachments")->item(0)->text().startsWith(QStringLiteral("Fiche technique.txt\n")));
+            typeText(child<QLineEdit>(*m, "Ed_To"), QStringLiteral("ami@vins.fr"));
+            EXPECT_TRUE(ok->isEnabled());
+            typeText(child<QLineEdit>(*m, "Ed_Copy"), QStringLiteral("discret@vins.fr"));
+            typeText(child<QLineEdit>(*m, "Ed_Subject"), QStringLiteral("Fiche du château"));
+            prompt::clear();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_EQ(prompt::lastText(), QStringLiteral("Le message a bien été expédié."));
+            EXPECT_FALSE(m->isVisible());
+        });
+        QTest::mouseClick(child<QPushButton>(e, "Btn_File_Mail"), Qt::LeftButton);
+    });
+    sink.finish();
+    ASSERT_TRUE(sink.completed);
+    EXPECT_EQ(sink.recipients, (QList<QByteArray>{"<ami@vins.fr>", "<discret@vins.fr>"}));
+    EXPECT_EQ(sink.mailFrom, QByteArray("<cave@maison.fr>"));
+    EXPECT_TRUE(sink.data.contains("Cave_Maison")) << sink.data.left(400).toStdString();
+    EXPECT_FALSE(sink.data.contains("discret@vins.fr"));
+    QByteArray joined = sink.data;
+    joined.replace("\r\n", "");
+    EXPECT_TRUE(joined.contains(bytes.toBase64())) << "the attachment's bytes";
+}
+
+TEST_F(WineDocumentsTest, PropertiesAreCheckedRaisedAndWrittenOnOkOnly)
+{
+    const QString settingsFile = folders().settingsFile();
+    m_settings.maxWidth = 3000;
+    m_settings.smtpPort = 25;
+    // Cancel after changing every box changes nothing.
+    const QByteArray before = readFile(settingsFile);
+    whenShown<TEnterProperties>([](TEnterProperties *p) {
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("  Propriétés"));
+        EXPECT_EQ(child<QLineEdit>(*p, "Ed_MaxWidth")->text(), QStringLiteral("3000"));
+        for (const char *box : {"Ed_MaxWidth", "Ed_JpegQuality", "Ed_SmtpHost", "Ed_SmtpPort"}) {
+            child<QLineEdit>(*p, box)->clear();
+            typeText(child<QLineEdit>(*p, box), QStringLiteral("42"));
+        }
+        child<QCheckBox>(*p, "Chk_Alarm")->click();
+        QTest::mouseClick(child<QPushButton>(*p, "Btn_Cancel"), Qt::LeftButton);
+    });
+    command("Popup_File_Properties")->trigger();
+    EXPECT_EQ(m_settings.maxWidth, 3000);
+    EXPECT_EQ(m_settings.smtpPort, 25);
+    EXPECT_EQ(readFile(settingsFile), before);
+
+    // A port beyond 65535 is refused with the field's name; real ports pass;
+    // too small picture values are raised; the file is written at once.
+    whenShown<TEnterProperties>([](TEnterProperties *p) {
+        const auto set = [p](const char *box, const char *text) {
+            child<QLineEdit>(*p, box)->clear();
+            typeText(child<QLineEdit>(*p, box), QString::fromUtf8(text));
+        };
+        set("Ed_MaxWidth", "100");
+        set("Ed_JpegQuality", "0");
+        set("Ed_SmtpName", "Cave");
+        set("Ed_SmtpEmail", "cave@maison.fr");
+        set("Ed_SmtpHost", "smtp.maison.fr");
+        set("Ed_SmtpPort", "70000");
+        prompt::clear();
+        QTest::mouseClick(child<QPushButton>(*p, "Btn_Ok"), Qt::LeftButton);
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_TRUE(prompt::lastText().contains(QStringLiteral("Port SMTP"))) << prompt::lastText().toStdString();
+        set("Ed_SmtpPort", "587");
+        // The scanner sources in a pick list; the chosen one fills the box.
+        QTest::mouseClick(child<QToolButton>(*p, "Btn_TwainSource"), Qt::LeftButton);
+        EXPECT_EQ(pickEntries(), QStringList{QStringLiteral("test:0")});
+        EXPECT_TRUE(pickEntry(QStringLiteral("test:0")));
+        EXPECT_EQ(child<QLineEdit>(*p, "Ed_TwainSource")->text(), QStringLiteral("test:0"));
+        QTest::mouseClick(child<QPushButton>(*p, "Btn_Ok"), Qt::LeftButton);
+    });
+    command("Popup_File_Properties")->trigger();
+    EXPECT_EQ(m_settings.maxWidth, 500);
+    EXPECT_EQ(m_settings.jpegQuality, 10);
+    EXPECT_EQ(m_settings.smtpPort, 587);
+    EXPECT_EQ(m_settings.twainSource, QStringLiteral("test:0"));
+    const AppSettings written = AppSettings::read(settingsFile, -1);
+    EXPECT_EQ(written.maxWidth, 500);
+    EXPECT_EQ(written.smtpHost, QStringLiteral("smtp.maison.fr"));
+    EXPECT_EQ(written.smtpPort, 587);
 }
 
 #include "winedocuments_test.moc"
