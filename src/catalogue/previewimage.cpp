@@ -52,10 +52,10 @@ TPreviewImage::TPreviewImage(Connection &db, const QString &caption, const QStri
     for (int r = 0; r < rs.rowCount(); ++r)
         m_rows.append({id < 0 ? -1 : rs.at(r, id).toLongLong(), title < 0 ? QString() : rs.at(r, title).toString()});
 
-    Btn_First = toolButton("Btn_First", QStringLiteral("⏮"), QStringLiteral("Première image"));
+    Btn_First = toolButton("Btn_First", QStringLiteral("|◀"), QStringLiteral("Première image"));
     Btn_Prior = toolButton("Btn_Prior", QStringLiteral("◀"), QStringLiteral("Image précédente"));
     Btn_Next = toolButton("Btn_Next", QStringLiteral("▶"), QStringLiteral("Image suivante"));
-    Btn_Last = toolButton("Btn_Last", QStringLiteral("⏭"), QStringLiteral("Dernière image"));
+    Btn_Last = toolButton("Btn_Last", QStringLiteral("▶|"), QStringLiteral("Dernière image"));
     Btn_WholePage = toolButton("Btn_WholePage", QStringLiteral("Page entière"), QStringLiteral("Toute l'image"));
     Btn_PageWidth = toolButton("Btn_PageWidth", QStringLiteral("Largeur"), QStringLiteral("L'image sur toute la largeur"));
     Btn_ActualSize = toolButton("Btn_ActualSize", QStringLiteral("Taille réelle"), QStringLiteral("L'image à sa taille"));
@@ -292,6 +292,8 @@ bool TPreviewImage::eventFilter(QObject *watched, QEvent *event)
 {
     QScrollBar *vertical = Scroll->verticalScrollBar();
     QScrollBar *horizontal = Scroll->horizontalScrollBar();
+    if (watched == Scroll->viewport() && event->type() == QEvent::Resize)
+        place();
     if (event->type() == QEvent::Wheel) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
         vertical->setValue(vertical->value() + (delta > 0 ? -4 : delta < 0 ? 4 : 0));

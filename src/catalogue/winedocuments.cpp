@@ -86,6 +86,10 @@ WineDocuments::WineDocuments(TDataModule1 &dataModule, Hooks hooks, QWidget *par
     Grid_Files->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     Grid_Files->setColumnWidth(0, 24);
     Grid_Files->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Grid_Files->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    Grid_Files->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    Grid_Files->verticalHeader()->setDefaultSectionSize(22);
+    Grid_Files->setWordWrap(false);
     Grid_Files->installEventFilter(this);
     Btn_File_Add = button(this, "Btn_File_Add", QStringLiteral("&Ajouter un fichier"));
     Btn_File_Delete = button(this, "Btn_File_Delete", QStringLiteral("&Supprimer ce fichier"));

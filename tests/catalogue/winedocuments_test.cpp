@@ -3,6 +3,7 @@
 #include "catalogue/enterwine.h"
 #include "catalogue/previewimage.h"
 #include "catalogue/sendemail.h"
+#include "catalogue/viewimage.h"
 #include "platform/cabinet.h"
 #include "platform/jpeg.h"
 #include "platform/prompt.h"
@@ -15,11 +16,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -378,6 +383,78 @@ TEST_F(WineDocumentsTest, PropertiesAreCheckedRaisedAndWrittenOnOkOnly)
     EXPECT_EQ(written.maxWidth, 500);
     EXPECT_EQ(written.smtpHost, QStringLiteral("smtp.maison.fr"));
     EXPECT_EQ(written.smtpPort, 587);
+}
+
+// Each window of pictures, documents and e-mail fits a 1366 × 768 screen
+// with room for a title bar; with TONNEL_SCREENSHOTS naming a folder, each
+// is saved there to be looked at.
+TEST_F(WineDocumentsTest, TheWindowsFitTheScreen)
+{
+    const auto fits = [](QWidget *w, const char *shot) {
+        const QSize size = w->size().expandedTo(w->minimumSizeHint());
+        EXPECT_LE(size.width(), 1366) << shot;
+        EXPECT_LE(size.height(), 728) << shot;
+        QTest::qWait(20);
+        if (const QString folder = qEnvironmentVariable("TONNEL_SCREENSHOTS"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            w->grab().save(folder + u'/' + QLatin1String(shot) + QStringLiteral(".png"));
+        }
+    };
+    const QString label = file(QStringLiteral("label.jpg"));
+    QImage picture(900, 1200, QImage::Format_RGB888);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(120 + x / 8, 30 + y / 10, 60));
+    WriteJpeg(picture, label, 90);
+    const QString notes = file(QStringLiteral("Fiche technique.pdf"));
+    writeFile(notes, QByteArray(48000, 'x'));
+    m_settings.smtpName = QStringLiteral("Cave");
+    m_settings.smtpEmail = QStringLiteral("cave@maison.fr");
+    m_settings.smtpHost = QStringLiteral("smtp.maison.fr");
+    m_form.reset();
+    show();
+    onDocuments([&](TEnterWine &e) {
+        addPicture(e, QStringLiteral("Étiquette"), label);
+        addPicture(e, QStringLiteral("Contre-étiquette"), label, true);
+        prompt::setNextFileName(notes);
+        QTest::mouseClick(child<QPushButton>(e, "Btn_File_Add"), Qt::LeftButton);
+        fits(&e, "wine-documents");
+
+        whenShown<TEnterDocument>([&](TEnterDocument *d) {
+            fits(d, "document-editor");
+            d->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_Edit"), Qt::LeftButton);
+
+        whenShown<TPreviewImage>([&](TPreviewImage *p) {
+            EXPECT_LE(p->height(), QGuiApplication::primaryScreen()->availableGeometry().height());
+            QTest::qWait(20);
+            if (const QString folder = qEnvironmentVariable("TONNEL_SCREENSHOTS"); !folder.isEmpty())
+                p->grab().save(folder + QStringLiteral("/picture-preview.png"));
+            p->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_View"), Qt::LeftButton);
+
+        whenShown<TSendEmail>([&](TSendEmail *m) {
+            typeText(child<QLineEdit>(*m, "Ed_To"), QStringLiteral("ami@vins.fr"));
+            typeText(child<QLineEdit>(*m, "Ed_Subject"), QStringLiteral("La fiche du château"));
+            fits(m, "send-email");
+            m->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(e, "Btn_File_Mail"), Qt::LeftButton);
+
+        QTabWidget *pages = child<QTabWidget>(e, "PageControl");
+        pages->setCurrentIndex(0);
+        prompt::setNextFileName(label);
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Picture_Select"), Qt::LeftButton);
+        whenShown<TViewImage>([&](TViewImage *v) {
+            fits(v, "picture-viewer");
+            v->reject();
+        });
+        QTest::mouseDClick(child<QLabel>(e, "Img_Wine"), Qt::LeftButton);
+        fits(&e, "wine-with-picture");
+        pages->setCurrentIndex(4);
+    });
 }
 
 #include "winedocuments_test.moc"

@@ -58,6 +58,7 @@ TEST_F(ScreensTest, EveryEditorFitsA1366By768Screen)
         {"Popup_Param_Misc", "characteristics"},
         {"Popup_File_Edit", "dossier"},
         {"Popup_Tools_DataBase_History", "backups"},
+        {"Popup_File_Properties", "properties"},
     };
     for (const auto &e : editors) {
         SCOPED_TRACE(e.command);
