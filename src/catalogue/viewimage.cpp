@@ -126,7 +126,8 @@ void ViewPicture(const QString &path, QWidget *parent)
     QImage picture;
     {
         const BusyCursor busy;
-        picture = pictures::readPicture(path);
+        // Reduced for a very large photograph: still more than a screen shows.
+        picture = pictures::readPicture(path, QSize(2400, 2400));
     }
     TViewImage viewer(picture, parent);
     viewer.exec();

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -383,6 +384,60 @@ TEST_F(WineDocumentsTest, PropertiesAreCheckedRaisedAndWrittenOnOkOnly)
     EXPECT_EQ(written.maxWidth, 500);
     EXPECT_EQ(written.smtpHost, QStringLiteral("smtp.maison.fr"));
     EXPECT_EQ(written.smtpPort, 587);
+}
+
+TEST_F(WineDocumentsTest, APictureDocumentIsSentAsACopyNamedAfterItsTitle)
+{
+    m_settings.smtpName = QStringLiteral("Cave");
+    m_settings.smtpEmail = QStringLiteral("cave@maison.fr");
+    m_settings.smtpHost = QStringLiteral("127.0.0.1");
+    m_form.reset();
+    show();
+    const QString label = file(QStringLiteral("label.jpg"));
+    WriteJpeg(filled(400, 300, Qt::darkRed), label, 90);
+    onDocuments([&](TEnterWine &e) {
+        // No file document: the picture's command works all the same.
+        addPicture(e, QStringLiteral("Vin: 1/2"), label);
+        QStringList entries;
+        whenShown<TSendEmail>([&](TSendEmail *m) {
+            const QString shown = child<QListWidget>(*m, "List_Attachments")->item(0)->text();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Vin_ 1_2.jpg\nImage JPEG - "))) << shown.toStdString();
+            m->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_Mail"), Qt::LeftButton);
+        const QString copy = QDir::tempPath() + QStringLiteral("/Vin_ 1_2.jpg");
+        EXPECT_EQ(readFile(copy), readFile(data().documentImagePath(newest("DOCUMENTIMG"))));
+        QFile::remove(copy);
+
+        // The stored picture gone: said, and no window.
+        QFile::remove(data().documentImagePath(newest("DOCUMENTIMG")));
+        prompt::clear();
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_Mail"), Qt::LeftButton);
+        EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("IMPOSSIBLE D'ENVOYER CE FICHIER !\n\nLe fichier \"")))
+            << prompt::lastText().toStdString();
+    });
+}
+
+TEST_F(WineDocumentsTest, TheScannersOptionsAreAskedWhenTheSettingsSaySo)
+{
+    m_settings.showTwainUi = true;
+    m_form.reset();
+    show();
+    onDocuments([&](TEnterWine &e) {
+        whenShown<TEnterDocument>([](TEnterDocument *d) {
+            whenShown<QDialog>([](QDialog *options) {
+                ASSERT_EQ(options->objectName(), QStringLiteral("TScanOptions"));
+                child<QComboBox>(*options, "Cmb_Mode")->setCurrentIndex(1); // grey
+                child<QComboBox>(*options, "Cmb_Resolution")->setCurrentIndex(0);
+                options->accept();
+            });
+            QTest::mouseClick(child<QPushButton>(*d, "Btn_Scan"), Qt::LeftButton);
+            ASSERT_FALSE(d->picture().isNull()) << prompt::lastText().toStdString();
+            EXPECT_TRUE(d->picture().isGrayscale());
+            d->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Image_Add"), Qt::LeftButton);
+    });
 }
 
 // Each window of pictures, documents and e-mail fits a 1366 × 768 screen
