@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -89,6 +90,8 @@ TPreviewImage::TPreviewImage(Connection &db, const QString &caption, const QStri
     Scroll->setWidget(Img);
     Scroll->setBackgroundRole(QPalette::Dark);
     Scroll->viewport()->installEventFilter(this);
+    // The keys move between pictures; the wheel and the mouse scroll.
+    Scroll->setFocusPolicy(Qt::NoFocus);
 
     auto *bar = new QHBoxLayout;
     bar->setSpacing(2);
@@ -273,6 +276,24 @@ void TPreviewImage::print()
     hide();
     printRows(range ? dialog.fromPage() : 1, range ? dialog.toPage() : rowCount(), printer);
     accept();
+}
+
+void TPreviewImage::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+        return moveTo(m_row - 1);
+    case Qt::Key_Right:
+    case Qt::Key_PageDown:
+        return moveTo(m_row + 1);
+    case Qt::Key_Home:
+        return moveTo(0);
+    case Qt::Key_End:
+        return moveTo(rowCount() - 1);
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 void TPreviewImage::resizeEvent(QResizeEvent *event)

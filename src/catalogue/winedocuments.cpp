@@ -73,6 +73,10 @@ WineDocuments::WineDocuments(TDataModule1 &dataModule, Hooks hooks, QWidget *par
     Btn_Image_View = button(this, "Btn_Image_View", QStringLiteral("&Visualiser  et imprimer"));
     Btn_Image_Save = button(this, "Btn_Image_Save", QStringLiteral("&Enregistrer le document sous .."));
     Btn_Image_Mail = button(this, "Btn_Image_Mail", QStringLiteral("Envoyer par e&mail"));
+    Btn_Image_Add->setToolTip(QStringLiteral("Ajouter une image"));
+    Btn_Image_Edit->setToolTip(QStringLiteral("Modifier cette image"));
+    Btn_Image_Delete->setToolTip(QStringLiteral("Supprimer cette image"));
+    Btn_Image_View->setToolTip(QStringLiteral("Visualiser"));
 
     Grid_Files = new QTableWidget(0, 4, this);
     Grid_Files->setObjectName(QStringLiteral("Grid_Files"));

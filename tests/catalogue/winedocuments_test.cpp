@@ -165,6 +165,11 @@ TEST_F(WineDocumentsTest, PictureDocumentsAddedChangedViewedAndDeletedWithTheirF
             QTest::mouseClick(child<QToolButton>(*p, "Btn_Next"), Qt::LeftButton);
             EXPECT_EQ(p->currentRow(), 1);
             EXPECT_FALSE(child<QToolButton>(*p, "Btn_Last")->isEnabled());
+            // The keyboard moves too.
+            QTest::keyClick(p, Qt::Key_Home);
+            EXPECT_EQ(p->currentRow(), 0);
+            QTest::keyClick(p, Qt::Key_Right);
+            EXPECT_EQ(p->currentRow(), 1);
             p->reject();
         });
         QTest::mouseClick(child<QPushButton>(e, "Btn_Image_View"), Qt::LeftButton);
