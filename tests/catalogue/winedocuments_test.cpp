@@ -333,6 +333,38 @@ TEST_F(WineDocumentsTest, AFileDocumentSentByEmailReachesTheServer)
     EXPECT_TRUE(joined.contains(bytes.toBase64())) << "the attachment's bytes";
 }
 
+TEST_F(WineDocumentsTest, ARefusedMessageLeavesTheWindowAsItWas)
+{
+    const AppSettings settings = [] {
+        AppSettings s;
+        s.smtpName = QStringLiteral("Cave");
+        s.smtpEmail = QStringLiteral("cave@maison.fr");
+        s.smtpHost = QStringLiteral("127.0.0.1");
+        s.smtpPort = 1; // nobody listens there
+        return s;
+    }();
+    TSendEmail window(settings);
+    window.show();
+    auto *ok = child<QPushButton>(window, "Btn_Ok");
+    EXPECT_FALSE(ok->isEnabled());
+    // A subject alone may be confirmed; what the sending refuses is said in French.
+    typeText(child<QLineEdit>(window, "Ed_Subject"), QStringLiteral("Sans destinataire"));
+    EXPECT_TRUE(ok->isEnabled());
+    prompt::clear();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(prompt::lastText().isEmpty());
+    EXPECT_FALSE(prompt::lastText().contains(QStringLiteral("inattendue"))) << prompt::lastText().toStdString();
+    // A server that is not there: said, the window as it was, ready to send again.
+    typeText(child<QLineEdit>(window, "Ed_To"), QStringLiteral("ami@vins.fr"));
+    prompt::clear();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(prompt::lastText().isEmpty());
+    EXPECT_NE(prompt::lastText(), QStringLiteral("Le message a bien été expédié."));
+    EXPECT_EQ(child<QLineEdit>(window, "Ed_Subject")->text(), QStringLiteral("Sans destinataire"));
+}
+
 TEST_F(WineDocumentsTest, PropertiesAreCheckedRaisedAndWrittenOnOkOnly)
 {
     const QString settingsFile = folders().settingsFile();
