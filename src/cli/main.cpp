@@ -2,6 +2,7 @@
 // as the program.
 #include "exchangecommands.h"
 #include "locationcommands.h"
+#include "mailcommand.h"
 #include "searchcommands.h"
 #include "tsv.h"
 
@@ -46,6 +47,8 @@ int usage()
                          "  tonnel-cli --data DOSSIER locations [--dossier N]\n"
                          "                    l'arbre des localisations, avec les lignes et les bouteilles rangées à\n"
                          "                    chaque place\n"
+                         "  tonnel-cli --data DOSSIER mail --to ADRESSE [--subject SUJET] [--body TEXTE] FICHIER...\n"
+                         "                    envoie les fichiers par e-mail avec les paramètres SMTP du programme\n"
                          "Sans --dossier, les recherches, les localisations, l'exportation et l'importation portent sur\n"
                          "le dossier qui a le plus de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
@@ -215,6 +218,10 @@ int main(int argc, char *argv[])
         return runSubsystem(folder, args, false, cli::runLocationCommand);
     if ((args[0] == u"export" || args[0] == u"import") && args.size() >= 2)
         return runSubsystem(folder, args, args[0] == u"import", cli::runExchangeCommand);
+    if (args[0] == u"mail") {
+        const int status = cli::runMailCommand(folder, args);
+        return status == 2 ? usage() : status;
+    }
     if ((args[0] == u"backup" && args.size() <= 2) || (args[0] == u"restore" && args.size() == 2)
         || (args[0] == u"compact" && args.size() == 1))
         return runMaintenance(folder, args);

@@ -15,6 +15,7 @@ class DbError;
 class DossierCommands;
 class ExchangeCommands;
 class HelpCommands;
+class PropertiesCommands;
 class LeftBar;
 class ListCommands;
 class MainPanes;
@@ -113,4 +114,5 @@ private:
     std::unique_ptr<ExchangeCommands> m_exchange;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<SearchCommands> m_searches;
+    std::unique_ptr<PropertiesCommands> m_properties;
 };
