@@ -1,10 +1,14 @@
 #include "scanner.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QSet>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -97,10 +101,36 @@ private:
     SANE_Handle m_handle = nullptr;
 };
 
+// The process's threads, by id.
+QSet<QString> threadIds()
+{
+    const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return {ids.begin(), ids.end()};
+}
+
+// Some drivers read the scanner on a thread of their own and stop it with an
+// asynchronous cancel; cancelled while it frees its memory on the way out,
+// that thread keeps the allocator's lock for ever and the program hangs. Once
+// the scanner has sent its last byte, such a thread ends by itself: let it.
+void letReadersEnd(const QSet<QString> &before)
+{
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(2);
+    while (!(threadIds() - before).isEmpty() && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(2));
+}
+
 // Ends the scan however it ends: SANE wants a cancel after the last frame too.
+// A reader still sending (the user stopped the scan) is cancelled after the
+// pause: it waits in its write, where a cancel is harmless.
 struct ScanGuard {
     SANE_Handle handle;
-    ~ScanGuard() { sane_cancel(handle); }
+    QSet<QString> threadsBefore = threadIds();
+    ~ScanGuard()
+    {
+        letReadersEnd(threadsBefore);
+        sane_cancel(handle);
+    }
 };
 
 // The option of that name when the scanner has it and lets it be set now.
@@ -349,6 +379,7 @@ std::optional<QImage> acquire(const QString &source, const Options &options, con
             return std::nullopt;
         if (frame.parameters.last_frame || frames.size() >= 3)
             break;
+        letReadersEnd(guard.threadsBefore);
     }
     const QImage image = picture(frames);
     if (image.isNull())

@@ -88,17 +88,18 @@ QImage scanimage(const QString &mode, int resolution)
 QString acquireError(const QString &source)
 {
     try {
-        scanner::acquire(source, {scanner::Mode::Colour, 50});
+        scanner::acquire(source, {scanner::Mode::Colour, 2});
     } catch (const scanner::Error &e) {
         return e.message();
     }
     return {};
 }
 
-// The test backend cancels its reader thread when a scan stops early; a
-// thread stopped inside the C library can leave one of its locks held and
-// hang the process. A reader that pauses between writes is stopped in its
-// pause instead.
+// The test backend stops its reader thread with an asynchronous cancel, which
+// can leave a lock of the C library held when it lands at the wrong moment.
+// Scans that end early are kept small enough for the reader to have sent
+// everything, and to end by itself, before the scan is stopped; its pauses
+// between writes keep it out of the library the rest of the time.
 const QByteArray kSlowReader = "read-delay true\nread-delay-duration 2000\n";
 
 class ScannerTest : public ::testing::Test
@@ -213,10 +214,10 @@ TEST_F(ScannerTest, DefaultsScanTheWholeAreaInColourAt150Dpi)
 
 TEST_F(ScannerTest, ScanningCanBeCancelledAndStartedAgain)
 {
-    backend("number_of_devices 1\nread-limit true\nread-limit-size 4096\n" + kSlowReader);
+    backend("number_of_devices 1\nread-limit true\nread-limit-size 64\n" + kSlowReader);
     int calls = 0;
     const std::optional<QImage> cancelled =
-        scanner::acquire({}, {scanner::Mode::Colour, 100}, [&](qint64, qint64) { return ++calls < 3; });
+        scanner::acquire({}, {scanner::Mode::Colour, 2}, [&](qint64, qint64) { return ++calls < 3; });
     EXPECT_FALSE(cancelled.has_value());
     EXPECT_EQ(calls, 3);
     const std::optional<QImage> again = scanner::acquire({}, {scanner::Mode::Colour, 50});
