@@ -6,6 +6,7 @@
 #include "platform/sqlfunctions.h"
 #include "search/searchquery.h"
 #include "search/selection.h"
+#include "shell/cardmodels.h"
 #include "storage/bootstrap.h"
 #include "storage/datamodule.h"
 
@@ -53,15 +54,47 @@ double median(int runs, const std::function<void()> &setup, const std::function<
     return times[times.size() / 2];
 }
 
-void report(const char *name, qint64 n, double ms, double baseline)
+// One JSON line; extra holds more fields (",\"name\":value...") or nothing.
+void report(const char *name, qint64 n, double ms, double baseline, const QByteArray &extra = {})
 {
     if (baseline > 0)
-        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":%.3f,\"ratio\":%.3f,\"rss_mb\":%.1f}\n", name, n, ms,
-                    baseline, ms / baseline, residentMb());
+        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":%.3f,\"ratio\":%.3f,\"rss_mb\":%.1f%s}\n", name, n,
+                    ms, baseline, ms / baseline, residentMb(), extra.constData());
     else
-        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":null,\"ratio\":null,\"rss_mb\":%.1f}\n", name, n, ms,
-                    residentMb());
+        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":null,\"ratio\":null,\"rss_mb\":%.1f%s}\n", name, n,
+                    ms, residentMb(), extra.constData());
     std::fflush(stdout);
+}
+
+double medianOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// WineMainList as the main window's description gives it: its sixteen
+// columns, grouped by each of them, in title order. open_dossier is weighed
+// against this statement whatever the program runs to open a dossier.
+QString describedWineMainList(qint64 dossier)
+{
+    return QStringLiteral(
+               "SELECT WINE.Id as [Id], WINE.Code as [WineCode], WINE.Title as [Title], WINE.Cepage as [Cepage], "
+               "WINE.Color as [Color], WINE.Rate as [Rate], WINE.Classification as [Classification], "
+               "WINE.Category as [Category], WINE.CellarTemperature as [CellarTemperature], "
+               "WINE.ServeTemperature as [ServeTemperature], WINE_COUNTRY.Title as [Country], WINE_REGION.Title as [Region], "
+               "WINE_APPELLATION.Title as [Appellation], WINE.Remark1 as [Remark1], PRODUCER.Title as [Producer], "
+               "Sum(BOTTLE.Quantity) as [Quantity]\n"
+               "FROM (((((WINE LEFT JOIN WINE_COUNTRY ON WINE.Id_Country = WINE_COUNTRY.Id) LEFT JOIN WINE_REGION ON "
+               "WINE.Id_Region = WINE_REGION.Id) LEFT JOIN WINE_APPELLATION ON WINE.Id_Appellation = WINE_APPELLATION.Id) "
+               "LEFT JOIN BOTTLE ON WINE.Id = BOTTLE.Id_Wine) LEFT JOIN COMPAGNY AS PURCHASECOMPAGNY ON "
+               "BOTTLE.Id_PurchaseCompagny = PURCHASECOMPAGNY.Id) LEFT JOIN COMPAGNY AS PRODUCER ON WINE.Id_Producer = "
+               "PRODUCER.Id\n"
+               "WHERE WINE.Id_File=%1\n"
+               "GROUP BY WINE.Id, WINE.Code, WINE.Reference, WINE.Title, WINE.Cepage, WINE.Color, WINE.Rate, "
+               "WINE.Classification, WINE.Category, WINE.CellarTemperature, WINE.ServeTemperature, WINE_COUNTRY.Title, "
+               "WINE_REGION.Title, WINE_APPELLATION.Title, WINE.Remark1, PRODUCER.Title\n"
+               "ORDER BY WINE.Title")
+        .arg(dossier);
 }
 
 // The statement stepped through the SQLite C API on a connection of its own,
@@ -207,16 +240,28 @@ int run(const QString &dataFolder, const QStringList &names)
     };
 
     if (wanted("open_dossier")) {
-        form.OpenDossier(dossier, name);
-        QStringList sql = form.wineMainList().sql();
-        const double baseline = rawStep(prepared->db.databasePath(), c.translate(sql.join(u'\n')), 5);
-        const double ms = median(
-            5, [&] { form.CloseDossier(); },
-            [&] {
+        // The two take turns, so that a busy machine weighs on both alike.
+        const QString described = c.translate(describedWineMainList(dossier));
+        std::vector<double> ours, baseline;
+        for (int run = 0; run < 5; ++run) {
+            if (form.currentDossier() >= 0)
+                form.CloseDossier();
+            // Until the whole list is read and painted with its heading: the
+            // first cards show before the rest of the list is read.
+            ours.push_back(median(1, {}, [&] {
                 form.OpenDossier(dossier, name);
                 paint();
-            });
-        report("open_dossier", wines, ms, baseline);
+                if (form.wineCards().cardCount() == wines)
+                    return;
+                QElapsedTimer patience;
+                patience.start();
+                while (form.wineCards().cardCount() < wines && patience.elapsed() < 60000)
+                    QApplication::processEvents();
+                paint();
+            }));
+            baseline.push_back(rawStep(prepared->db.databasePath(), described, 1));
+        }
+        report("open_dossier", wines, medianOf(ours), medianOf(baseline));
     }
     if (wanted("refresh_card")) {
         if (form.currentDossier() != dossier)
@@ -239,28 +284,29 @@ int run(const QString &dataFolder, const QStringList &names)
     if (wanted("scroll")) {
         if (form.currentDossier() != dossier)
             form.OpenDossier(dossier, name);
-        // Painting reads the cards held in memory: no statement may run.
-        int statements = 0;
-        sqlite3_trace_v2(
-            c.handle(), SQLITE_TRACE_STMT,
-            [](unsigned, void *count, void *, void *) {
-                ++*static_cast<int *>(count);
-                return 0;
-            },
-            &statements);
+        // Fifty screens down, from five places of the list in turn: the
+        // cards coming into sight are read as they come, a page at a time;
+        // the worst step is the stall the user would feel.
+        const WineCardModel &model = form.wineCards();
         QListView *view = cards;
-        const double ms = median(5, {}, [&] {
-            for (int step = 0; step < 50; ++step) {
-                view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->viewport()->height());
-                view->viewport()->repaint();
-            }
-        });
-        sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr);
-        report("scroll", 50, ms, 0);
-        if (statements != 0) {
-            std::fprintf(stderr, "scroll: %d statements ran while painting\n", statements);
-            return 1;
-        }
+        double worst = 0;
+        qint64 read = 0;
+        int start = 0;
+        const double ms = median(
+            5, [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 5 * start++); },
+            [&] {
+                const qint64 before = model.cardsRead();
+                for (int step = 0; step < 50; ++step) {
+                    QElapsedTimer t;
+                    t.start();
+                    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->viewport()->height());
+                    view->viewport()->repaint();
+                    worst = std::max(worst, double(t.nsecsElapsed()) / 1e6);
+                }
+                read = model.cardsRead() - before;
+            });
+        report("scroll", 50, ms, 0,
+               QStringLiteral(",\"worst_step_ms\":%1,\"cards_read\":%2").arg(worst, 0, 'f', 3).arg(read).toUtf8());
     }
     form.close();
     const QString file = prepared->db.databasePath();
