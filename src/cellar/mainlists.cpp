@@ -477,12 +477,9 @@ bool needsBottles(const QString &line)
 
 } // namespace
 
-qint64 wineCount(Connection &c, const QStringList &wineMainList)
+qint64 dossierSize(Connection &c, qint64 dossier)
 {
-    const ListLines lines(wineMainList);
-    if (lines.where < 0 || needsBottles(lines.whereLine()))
-        return -1;
-    return c.scalar(QStringList{QStringLiteral("SELECT Count(*)"), kCardFrom, lines.whereLine()}.join(u'\n')).toLongLong();
+    return c.scalar(QStringLiteral("SELECT Count(*) FROM WINE WHERE Id_File=?"), {dossier}).toLongLong();
 }
 
 QString firstWineRowsStatement(const QStringList &wineMainList, int count)

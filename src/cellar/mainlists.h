@@ -75,9 +75,8 @@ struct WineRow {
 QString wineRowsStatement(const QStringList &wineMainList, qint64 wine = -1);
 // The rows, in the list's order, read without a value object per cell.
 std::vector<WineRow> wineRows(Connection &c, const QStringList &wineMainList, qint64 wine = -1);
-// How many wines the list holds, counted without its bottle lines; -1 when
-// its WHERE line needs them.
-qint64 wineCount(Connection &c, const QStringList &wineMainList);
+// How many wines the dossier holds.
+qint64 dossierSize(Connection &c, qint64 dossier);
 // The first count rows of the list, found without summing every bottle line
 // of the cellar so that the first cards show at once; the same rows in the
 // same order as the whole list begins with. None (and an empty statement)

@@ -19,8 +19,8 @@
 
 namespace {
 
-// A list longer than this shows its first cards (more than any pane shows)
-// before the rest is read: reading it all takes a while.
+// A dossier larger than this shows its first cards (more than any pane
+// shows) before the rest of its list is read: reading it all takes a while.
 constexpr int kFirstRows = 2 * WineCardModel::kPageSize;
 constexpr qint64 kReadAtOnceUpTo = 5000;
 
@@ -183,7 +183,7 @@ void MainPanes::rebuildWineList(qint64 wine)
     if (m_cardLayout) {
         m_colours = mainlists::colours(c);
         std::optional<std::vector<mainlists::WineRow>> first;
-        if (wine < 0 && mainlists::wineCount(c, WineMainList.sql()) > kReadAtOnceUpTo)
+        if (wine < 0 && mainlists::dossierSize(c, m_dossier) > kReadAtOnceUpTo)
             first = mainlists::firstWineRows(c, WineMainList.sql(), kFirstRows);
         m_partial = first && first->size() == size_t(kFirstRows);
         rows = first ? std::move(*first) : mainlists::wineRows(c, WineMainList.sql());
