@@ -1,6 +1,10 @@
 #include "measure.h"
 
+#include "exchange/importsource.h"
+#include "exchange/textexport.h"
+#include "exchange/textimport.h"
 #include "maintenance/backup.h"
+#include "maintenance/restore.h"
 #include "mainwindow/mainform.h"
 #include "platform/progress.h"
 #include "platform/sqlfunctions.h"
@@ -167,9 +171,7 @@ int measureMaintenance(TDataModule1 &data, bool backup, bool restore)
             [&] {
                 ok = runTool(gcab, {QStringLiteral("-x"), QStringLiteral("-C"), out, archive}) && ok;
             });
-        const double ms = median(3, {}, [&] {
-            ok = maintenance::restoreFrom(data, archive, work.filePath(QStringLiteral("restore")), progress) && ok;
-        });
+        const double ms = median(3, {}, [&] { ok = maintenance::restoreFrom(data, archive, progress) && ok; });
         report("restore", n, ms, baseline);
     }
     data.ADOConnection1.exec(QStringLiteral("DELETE FROM BACKUP WHERE Description='Mesure' OR Path=?"), {archive});
@@ -203,6 +205,56 @@ void measureSearch(const char *name, Connection &c, const QString &file, qint64 
     std::sort(ours.begin(), ours.end());
     std::sort(baseline.begin(), baseline.end());
     report(name, rows, ours[ours.size() / 2], baseline[baseline.size() / 2]);
+}
+
+// The export of every field of the dossier, against its statement stepped
+// through SQLite; then the import of that file into a new dossier, each
+// run's dossier deleted before the next.
+int measureExchange(Connection &c, const QString &file, qint64 dossier, bool exporting, bool importing)
+{
+    QTemporaryDir work;
+    const exchange::FieldCatalogue catalogue = exchange::FieldCatalogue::read(c, dossier);
+    exchange::ExportRequest request;
+    request.labels = catalogue.labels();
+    request.where = exchange::exportWhere(dossier);
+    request.fileName = work.filePath(QStringLiteral("export.txt"));
+    NoProgress progress;
+    qint64 rows = 0;
+    const auto exportAll = [&] { rows = exchange::exportRows(c, catalogue, request, progress).rows; };
+    exportAll();
+    if (rows == 0) {
+        std::fprintf(stderr, "export_all: rien n'a été exporté\n");
+        return 1;
+    }
+    if (exporting) {
+        const QString statement = c.translate(exchange::exportStatement(catalogue, request.labels, request.where).join(u'\n'));
+        const double baseline = rawStep(file, statement, 5);
+        report("export_all", rows, median(5, {}, exportAll), baseline);
+    }
+    if (!importing)
+        return 0;
+    qint64 target = -1;
+    int imported = 0;
+    const auto importAll = [&] {
+        const auto text = exchange::readImportText(request.fileName, nullptr);
+        const exchange::ImportTable table = exchange::readTable(text->text, QStringLiteral("\t"));
+        exchange::ImportRequest into;
+        into.dossier = target = exchange::createDossier(c, QStringLiteral("Mesure import"));
+        into.links = exchange::automaticLinks(table.header, exchange::FieldCatalogue());
+        imported = exchange::importLines(c, table, into, progress).lines;
+    };
+    const auto dropTarget = [&] {
+        if (target < 0)
+            return;
+        for (const char *table : {"BOTTLE", "WINE", "CUSTOMLAB"})
+            c.exec(QStringLiteral("DELETE FROM %1 WHERE Id_File=?").arg(QLatin1String(table)), {target});
+        c.exec(QStringLiteral("DELETE FROM PROFILES WHERE ID=?"), {target});
+        target = -1;
+    };
+    const double ms = median(3, dropTarget, importAll);
+    dropTarget();
+    report("import_all", imported, ms, 0);
+    return imported == rows ? 0 : 1;
 }
 
 } // namespace
@@ -324,6 +376,9 @@ int run(const QString &dataFolder, const QStringList &names)
             s.add({QStringLiteral("Prix d'achat unitaire"), QStringLiteral("<"), QStringLiteral("30"), search::Link::And});
             return s.whereClause(catalogue, dossier);
         });
+    if (wanted("export_all") || wanted("import_all"))
+        if (const int status = measureExchange(c, file, dossier, wanted("export_all"), wanted("import_all")))
+            return status;
     if (wanted("backup") || wanted("restore"))
         return measureMaintenance(data, wanted("backup"), wanted("restore"));
     return 0;

@@ -2,11 +2,13 @@
 
 #include "app/mdacmsg.h"
 #include "app/splash.h"
+#include "maintenance/workfiles.h"
 #include "mainwindow/mainform.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/singleinstance.h"
 #include "shell/progresswindows.h"
+#include "storage/datalock.h"
 #include "storage/datamodule.h"
 #include "storage/dbversion.h"
 
@@ -42,10 +44,24 @@ bool Startup::start()
         m_prepared = *prepared;
     }
     const app::Folders &folders = m_prepared.folders;
+    // Not while a tonnel-cli command works on the same data; whoever holds
+    // the folder settles what a killed backup, restore or compaction left.
+    m_dataLock = std::make_unique<DataFolderLock>(m_prepared.db.dataFolder);
+    const DataFolderLock::Result taken = m_dataLock->tryAcquire();
+    if (taken == DataFolderLock::Result::HeldByOther) {
+        prompt::error(m_dataLock->refusal());
+        return false;
+    }
+    if (taken == DataFolderLock::Result::Acquired) {
+        const QString note = maintenance::recoverInterrupted(m_prepared.db, folders.userData);
+        if (!note.isEmpty())
+            prompt::information(note);
+    }
     if (!app::writeTest(app::kDisplayName + u' ' + app::kVersion, folders.userData + QStringLiteral("write.tmp")))
         return false;
 
-    m_settings = AppSettings::read(folders.settingsFile(), 0);
+    // No dossier is open yet: the numbering settings are read when one is.
+    m_settings = AppSettings::read(folders.settingsFile(), -1);
 
     if (m_settings.testMdac && !dataAccessSufficient())
         TMdacMsg(folders.program).exec();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class DataFolderLock;
 class TDataModule1;
 class TMainForm;
 class TSplash;
@@ -40,6 +41,7 @@ private:
 
     Options m_options;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<DataFolderLock> m_dataLock;
     app::Prepared m_prepared;
     AppSettings m_settings;
     std::unique_ptr<TDataModule1> m_data;

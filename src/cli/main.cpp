@@ -1,13 +1,17 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
+#include "exchangecommands.h"
 #include "searchcommands.h"
 #include "tsv.h"
 
 #include "maintenance/backup.h"
 #include "maintenance/compact.h"
+#include "maintenance/restore.h"
+#include "maintenance/workfiles.h"
 #include "platform/progress.h"
 #include "platform/prompt.h"
 #include "storage/bootstrap.h"
+#include "storage/datalock.h"
 #include "storage/datamodule.h"
 
 #include <QCoreApplication>
@@ -32,10 +36,27 @@ int usage()
                          "  tonnel-cli --data DOSSIER where|search --fast CRITÈRE... [--dossier N]\n"
                          "                    la même chose en recherche rapide, chaque critère écrit champ, opérateur,\n"
                          "                    donnée (\"Titre=Ch%%\" \"Millésime>=1990\")\n"
-                         "Sans --dossier, les recherches portent sur le dossier qui a le plus de vins.\n"
+                         "  tonnel-cli --data DOSSIER export [--dossier N] [--script FICHIER.xpt] [--separator SÉP]\n"
+                         "                    [--selection FICHIER.req] SORTIE\n"
+                         "                    exporte les vins et leurs lignes au format texte (tous les champs\n"
+                         "                    sans --script ; SÉP : Tabulation, \"Point virgule\", Virgule, Espace ou le texte)\n"
+                         "  tonnel-cli --data DOSSIER import FICHIER [--dossier N | --new-dossier NOM] [--separator SÉP]\n"
+                         "                    importe un fichier texte ; ses colonnes sont liées par leur nom\n"
+                         "Sans --dossier, les recherches, l'exportation et l'importation portent sur le dossier qui a\n"
+                         "le plus de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
-                         "retours à la ligne des valeurs s'écrivent \\t, \\n et \\r.\n");
+                         "retours à la ligne des valeurs s'écrivent \\t, \\n et \\r.\n"
+                         "Une commande qui écrit est refusée (code 3) tant que le programme ou une autre commande\n"
+                         "travaille sur le même dossier de données.\n");
     return 2;
+}
+
+constexpr int kFolderInUse = 3;
+
+void err(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
 }
 
 bool isSelect(const QString &statement)
@@ -46,17 +67,40 @@ bool isSelect(const QString &statement)
            || t.startsWith(QStringLiteral("PRAGMA"), Qt::CaseInsensitive);
 }
 
+// Takes the data folder for a command: one that writes is refused while the
+// program or another command works there; whoever holds the folder first
+// settles what a killed backup, restore or compaction left.
+bool enter(DataFolderLock &lock, const DbSettings &settings, const QString &userData, bool writes)
+{
+    const DataFolderLock::Result taken = lock.tryAcquire();
+    if (taken == DataFolderLock::Result::HeldByOther) {
+        if (!writes)
+            return true;
+        err(lock.refusal());
+        return false;
+    }
+    if (taken == DataFolderLock::Result::Acquired) {
+        const QString note = maintenance::recoverInterrupted(settings, userData);
+        if (!note.isEmpty())
+            err(note);
+    }
+    return true;
+}
+
 int runSql(const QString &dataFolder, const QString &statement)
 {
     app::Folders folders;
     folders.program = app::findProgramFolder();
     folders.userData = dataFolder;
     const DbSettings settings = DbSettings::load(folders);
+    DataFolderLock lock(settings.dataFolder);
+    if (!enter(lock, settings, dataFolder, !isSelect(statement)))
+        return kFolderInUse;
     TDataModule1 data;
     try {
         data.connectTo(settings);
         if (!data.isConnected()) {
-            std::fprintf(stderr, "Base de données introuvable : %s\n", qPrintable(settings.databasePath()));
+            err(QStringLiteral("Base de données introuvable : %1").arg(QDir::toNativeSeparators(settings.databasePath())));
             return 1;
         }
         if (!isSelect(statement)) {
@@ -66,7 +110,7 @@ int runSql(const QString &dataFolder, const QString &statement)
         tsv::printRows(data.ADOConnection1.select(statement));
         return 0;
     } catch (const DbError &e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        err(e.message());
         return 1;
     }
 }
@@ -76,30 +120,70 @@ int runMaintenance(const QString &dataFolder, const QStringList &args)
     app::Folders folders;
     folders.program = app::findProgramFolder();
     folders.userData = dataFolder;
+    const DbSettings settings = DbSettings::load(folders);
+    DataFolderLock lock(settings.dataFolder);
+    if (!enter(lock, settings, dataFolder, true))
+        return kFolderInUse;
     TDataModule1 data;
     NoProgress progress;
     try {
-        data.connectTo(DbSettings::load(folders));
+        data.connectTo(settings);
         if (!data.isConnected()) {
-            std::fprintf(stderr, "Base de données introuvable : %s\n", qPrintable(data.settings().databasePath()));
+            err(QStringLiteral("Base de données introuvable : %1").arg(QDir::toNativeSeparators(settings.databasePath())));
             return 1;
         }
         const QString &command = args[0];
         if (command == u"backup") {
-            QString archive = args.size() > 1 ? QDir(args[1]).absolutePath()
-                                              : maintenance::defaultArchiveName(maintenance::backupFolder(data, dataFolder));
-            return maintenance::backupTo(data, archive, QStringLiteral("Sauvegarde de la base de données"), progress) ? 0 : 1;
+            const QString archive = args.size() > 1
+                                        ? QDir(args[1]).absolutePath()
+                                        : maintenance::defaultArchiveName(maintenance::backupFolder(data, dataFolder));
+            if (!maintenance::backupTo(data, archive, QStringLiteral("Sauvegarde de la base de données"), progress))
+                return 1;
+            tsv::printLine(QStringLiteral("Sauvegarde effectuée : %1").arg(QDir::toNativeSeparators(archive)));
+            return 0;
         }
-        if (command == u"restore")
-            return maintenance::restoreFrom(data, QDir(args[1]).absolutePath(), dataFolder + QStringLiteral("Backup/"), progress)
-                       ? 0
-                       : 1;
-        maintenance::recordOperation(data, QStringLiteral("Compactage de la base de données"), data.settings().databasePath());
-        return maintenance::compactDatabase(data) ? 0 : 1;
+        if (command == u"restore") {
+            const QString archive = QDir(args[1]).absolutePath();
+            if (!maintenance::restoreFrom(data, archive, progress))
+                return 1;
+            tsv::printLine(QStringLiteral("Sauvegarde restaurée : %1").arg(QDir::toNativeSeparators(archive)));
+            return 0;
+        }
+        if (!maintenance::compactDatabase(data))
+            return 1;
+        tsv::printLine(QStringLiteral("Compactage effectué."));
+        return 0;
     } catch (const DbError &e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        err(e.message());
         return 1;
     }
+}
+
+// The commands of a subsystem (search, exchange) run under the data-folder
+// lock like the others: one that writes is refused while the folder is in use;
+// one that only reads settles what a killed run left when nothing else holds it.
+int runSubsystem(const QString &dataFolder, const QStringList &args, bool writes,
+                 int (*command)(const QString &, const QStringList &))
+{
+    app::Folders folders;
+    folders.program = app::findProgramFolder();
+    folders.userData = dataFolder;
+    const DbSettings settings = DbSettings::load(folders);
+    DataFolderLock lock(settings.dataFolder);
+    if (!enter(lock, settings, dataFolder, writes))
+        return kFolderInUse;
+    const int status = command(dataFolder, args);
+    return status == 2 ? usage() : status;
+}
+
+int runInit(const QString &folder)
+{
+    NoProgress progress;
+    const auto prepared = app::prepare(app::findProgramFolder(), folder, progress);
+    if (!prepared)
+        return 1;
+    DataFolderLock lock(prepared->db.dataFolder);
+    return enter(lock, prepared->db, prepared->folders.userData, true) ? 0 : kFolderInUse;
 }
 
 } // namespace
@@ -117,16 +201,14 @@ int main(int argc, char *argv[])
     if (data.isEmpty() || args.isEmpty())
         return usage();
     const QString folder = QDir(data).absolutePath() + u'/';
-    if (args[0] == u"init" && args.size() == 1) {
-        NoProgress progress;
-        return app::prepare(app::findProgramFolder(), folder, progress) ? 0 : 1;
-    }
+    if (args[0] == u"init" && args.size() == 1)
+        return runInit(folder);
     if (args[0] == u"sql" && args.size() == 2)
         return runSql(folder, args[1]);
-    if ((args[0] == u"where" || args[0] == u"search") && args.size() >= 2) {
-        const int status = cli::runSearchCommand(folder, args);
-        return status == 2 ? usage() : status;
-    }
+    if ((args[0] == u"where" || args[0] == u"search") && args.size() >= 2)
+        return runSubsystem(folder, args, false, cli::runSearchCommand);
+    if ((args[0] == u"export" || args[0] == u"import") && args.size() >= 2)
+        return runSubsystem(folder, args, args[0] == u"import", cli::runExchangeCommand);
     if ((args[0] == u"backup" && args.size() <= 2) || (args[0] == u"restore" && args.size() == 2)
         || (args[0] == u"compact" && args.size() == 1))
         return runMaintenance(folder, args);

@@ -1,4 +1,5 @@
 #include "searchcommands.h"
+#include "dossierchoice.h"
 #include "tsv.h"
 
 #include "search/reqfile.h"
@@ -65,16 +66,6 @@ std::optional<search::Criterion> parseCriterion(const QString &text)
     return c;
 }
 
-// The dossier with the most wines; nothing when there is no dossier.
-std::optional<qint64> largestDossier(Connection &c)
-{
-    const ResultSet rs = c.select(QStringLiteral("SELECT PROFILES.ID, Count(WINE.Id) FROM PROFILES LEFT JOIN WINE ON "
-                                                 "WINE.Id_File = PROFILES.ID GROUP BY PROFILES.ID ORDER BY 2 DESC, 1"));
-    if (rs.rowCount() == 0)
-        return std::nullopt;
-    return rs.at(0, 0).toLongLong();
-}
-
 // The WHERE clause the request asks for; nothing after a message.
 std::optional<QString> whereOf(const Request &r, const search::FieldCatalogue &catalogue, qint64 dossier)
 {
@@ -133,10 +124,10 @@ int runSearchCommand(const QString &dataFolder, const QStringList &args)
             return 1;
         }
         Connection &c = data.ADOConnection1;
-        const auto dossier = request->dossier ? request->dossier : largestDossier(c);
-        if (!dossier || !c.scalar(QStringLiteral("SELECT ID FROM PROFILES WHERE ID=?"), {*dossier}).isValid()) {
-            fail(dossier ? QStringLiteral("Le dossier %1 n'existe pas.").arg(*dossier)
-                         : QStringLiteral("La base n'a aucun dossier."));
+        QString error;
+        const auto dossier = chooseDossier(c, request->dossier, &error);
+        if (!dossier) {
+            fail(error);
             return 1;
         }
         const search::FieldCatalogue catalogue = search::FieldCatalogue::read(c, *dossier);

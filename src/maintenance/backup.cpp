@@ -1,23 +1,20 @@
 #include "backup.h"
 
 #include "compact.h"
+#include "platform/busycursor.h"
 #include "platform/cabinet.h"
+#include "platform/durable.h"
 #include "platform/paths.h"
 #include "platform/progress.h"
 #include "platform/prompt.h"
 #include "storage/datamodule.h"
+#include "workfiles.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
-#include <algorithm>
-#include <filesystem>
 
 namespace maintenance {
 
@@ -33,82 +30,202 @@ QString imagesFolder(const TDataModule1 &data)
     return data.dataFolder() + QStringLiteral("Images/");
 }
 
-// The hourglass, when there is a screen to show it on (not from the command line).
-class Hourglass
-{
-public:
-    Hourglass()
-        : m_on(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_on)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~Hourglass()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-
-private:
-    bool m_on;
-};
-
 void letEventsRun()
 {
     QCoreApplication::processEvents();
 }
 
-bool reconnect(TDataModule1 &data, QString &failure)
+void insertRow(Connection &c, const QString &description, const QString &path)
 {
+    const QDateTime now = QDateTime::currentDateTime();
+    c.exec(QStringLiteral("INSERT INTO BACKUP (DateSav, TimeSav, Description, Path) VALUES (?, ?, ?, ?)"),
+           {now.date(), now.time().toString(QStringLiteral("hh:mm:ss")).left(5), description.left(128), native(path)});
+}
+
+// The path as the file system resolves it, also when its last folders do
+// not exist yet: links and ".." cannot hide where it really lies.
+QString resolved(const QString &path)
+{
+    QString existing = QFileInfo(path).absoluteFilePath();
+    QString rest;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        rest = u'/' + info.fileName() + rest;
+        if (info.absolutePath() == existing)
+            break;
+        existing = info.absolutePath();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) + rest);
+}
+
+bool inside(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder + u'/');
+}
+
+// name.bkp, then name_2.bkp, name_3.bkp...
+QString numbered(const QString &archive, int n)
+{
+    if (n <= 1)
+        return archive;
+    const QFileInfo info(archive);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    return info.path() + u'/' + info.completeBaseName() + u'_' + QString::number(n) + suffix;
+}
+
+QString firstFree(const QString &archive)
+{
+    int n = 1;
+    while (QFileInfo::exists(numbered(archive, n)))
+        ++n;
+    return numbered(archive, n);
+}
+
+enum class Placement { Replace, NewName };
+
+// Puts the finished archive under its name in one step; with NewName, under
+// the first free name, never over another archive.
+QString place(const QString &temp, const QString &archive, Placement placement)
+{
+    QString why;
+    if (placement == Placement::Replace) {
+        if (!durable::replace(temp, archive, &why))
+            throw cabinet::Error(QStringLiteral("Impossible d'écrire le fichier %1 (%2).").arg(native(archive), why));
+        return archive;
+    }
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = numbered(archive, n);
+        if (QFileInfo::exists(name))
+            continue;
+        if (durable::link(temp, name)) {
+            QFile::remove(temp);
+            durable::syncFolder(QFileInfo(name).absolutePath());
+            return name;
+        }
+        if (QFileInfo::exists(name))
+            continue; // taken meanwhile
+        // A file system without links: the name was free a moment ago.
+        if (!durable::replace(temp, name, &why))
+            throw cabinet::Error(QStringLiteral("Impossible d'écrire le fichier %1 (%2).").arg(native(name), why));
+        return name;
+    }
+    throw cabinet::Error(QStringLiteral("Aucun nom libre pour la sauvegarde %1.").arg(native(archive)));
+}
+
+struct Written {
+    QString archive; // empty when nothing was written
+    QString failure;
+};
+
+Written writeArchive(TDataModule1 &data, const QString &wanted, const QString &description, Progress &progress,
+                     Placement placement)
+{
+    Written out;
+    progress.setTask(QStringLiteral("Sauvegarde de la base"));
+    progress.setMessage(QStringLiteral("Quelques instants, SVP ..."));
+    progress.setMaximum(1);
+    progress.setPosition(0);
+    letEventsRun();
+
+    out.failure = refusedTarget(data, wanted);
+    if (!out.failure.isEmpty())
+        return out;
+    const QString folder = QFileInfo(wanted).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        out.failure = QStringLiteral("Impossible de créer le dossier %1.").arg(native(folder));
+        return out;
+    }
+    // Work files lie beside the archive, so that the finished one is renamed into place.
+    // Listed before it exists: a kill at any moment leaves nothing unlisted.
+    const QString work = newWorkPath(folder, QStringLiteral("backup"));
+    notePending(data.dataFolder(), work);
+    if (!QDir().mkdir(work)) {
+        forgetPending(data.dataFolder(), work);
+        out.failure = QStringLiteral("Impossible d'écrire dans le dossier %1.").arg(native(folder));
+        return out;
+    }
+    const QString expected = placement == Placement::Replace ? wanted : firstFree(wanted);
+
+    data.ADOConnection1.close();
+    try {
+        const QString copy = work + u'/' + kArchiveDatabaseName;
+        compactFile(databaseFile(data), copy);
+        {
+            // The archive's own history lists it.
+            Connection c;
+            c.openFile(copy);
+            insertRow(c, description, expected);
+        }
+        QList<cabinet::Item> items;
+        const QFileInfoList pictures = QDir(imagesFolder(data)).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QFileInfo &f : pictures)
+            if (f.fileName().compare(kArchiveDatabaseName, Qt::CaseInsensitive) != 0)
+                items.append({f.absoluteFilePath(), f.fileName()});
+        items.append({copy, kArchiveDatabaseName});
+        progress.setMaximum(int(items.size()));
+        const QString temp = work + QStringLiteral("/temp.cab");
+        cabinet::write(temp, items, [&](int, const QString &name) {
+            progress.setTask(QStringLiteral("Compression : ") + name);
+            progress.step();
+            letEventsRun();
+        });
+        if (!durable::syncFile(temp))
+            throw cabinet::Error(QStringLiteral("L'archive %1 n'a pas pu être écrite sur le disque.").arg(native(wanted)));
+        out.archive = place(temp, expected, placement);
+    } catch (const DbError &e) {
+        out.failure = e.message();
+    } catch (const cabinet::Error &e) {
+        out.failure = e.message();
+    }
+    removeWork(work);
+    forgetPending(data.dataFolder(), work);
+    return out;
+}
+
+QString runBackup(TDataModule1 &data, const QString &archive, const QString &description, Progress &progress, Placement placement)
+{
+    BusyCursor busy;
+    const Written written = writeArchive(data, archive, description, progress, placement);
+    QString failure = written.failure;
     try {
         data.connectTo(data.settings());
-        return true;
     } catch (const DbError &e) {
         failure += (failure.isEmpty() ? QString() : QStringLiteral("\n")) + e.message();
-        return false;
     }
-}
-
-bool isPicture(const QString &name)
-{
-    return name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive);
-}
-
-// Moves source over target, never leaving target half written: a rename
-// when both lie on one file system, else a copy through a temporary name.
-bool moveInto(const QString &source, const QString &target)
-{
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData(), error);
-    if (!error)
-        return true;
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part))
-        return false;
-    QFile::remove(target);
-    if (QFile::rename(part, target))
-        return true;
-    QFile::remove(part);
-    return false;
+    if (written.archive.isEmpty()) {
+        prompt::error(QStringLiteral("La sauvegarde %1 n'a pas pu être faite.\n%2").arg(native(archive), failure));
+        return {};
+    }
+    // Recorded once the archive is in place: the history lists only archives that exist.
+    QString history;
+    if (data.isConnected()) {
+        try {
+            recordOperation(data, description, written.archive);
+        } catch (const DbError &e) {
+            history = e.message();
+        }
+    } else {
+        history = failure;
+    }
+    if (!history.isEmpty())
+        prompt::warning(QStringLiteral("La sauvegarde %1 a été faite, mais l'historique des sauvegardes n'a pas pu être "
+                                       "mis à jour.\n%2")
+                            .arg(native(written.archive), history));
+    return written.archive;
 }
 
 } // namespace
 
 qint64 recordOperation(TDataModule1 &data, const QString &description, const QString &path)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    data.ADOConnection1.exec(
-        QStringLiteral("INSERT INTO BACKUP (DateSav, TimeSav, Description, Path) VALUES (?, ?, ?, ?)"),
-        {now.date(), now.time().toString(QStringLiteral("hh:mm:ss")).left(5), description.left(128), native(path).left(255)});
+    insertRow(data.ADOConnection1, description, path);
     return data.ADOConnection1.lastInsertId();
 }
 
-QString backupFolder(const TDataModule1 &data, const QString &userData)
+QString backupFolder(const DbSettings &settings, const QString &userData)
 {
-    QString setting = paths::fromSetting(data.settings().backupFolder).trimmed();
+    QString setting = paths::fromSetting(settings.backupFolder).trimmed();
     if (setting.isEmpty())
         return userData + QStringLiteral("Backup/");
     if (QDir::isRelativePath(setting))
@@ -116,174 +233,35 @@ QString backupFolder(const TDataModule1 &data, const QString &userData)
     return setting.endsWith(u'/') ? setting : setting + u'/';
 }
 
+QString backupFolder(const TDataModule1 &data, const QString &userData)
+{
+    return backupFolder(data.settings(), userData);
+}
+
 QString defaultArchiveName(const QString &folder, const QDate &day)
 {
     return folder + QStringLiteral("TONNEL_ACCESS_BACKUP_") + day.toString(QStringLiteral("dd_MM_yyyy")) + QStringLiteral(".bkp");
 }
 
-bool backupTo(TDataModule1 &data, const QString &archive, const QString &description, Progress &progress)
+QString refusedTarget(const TDataModule1 &data, const QString &archive)
 {
-    Hourglass busy;
-    QString failure;
-    // Recorded first, so that the archive's own history lists it.
-    qint64 recorded = -1;
-    try {
-        recorded = recordOperation(data, description, archive);
-    } catch (const DbError &e) {
-        failure = e.message();
-    }
-    progress.setTask(QStringLiteral("Sauvegarde de la base"));
-    progress.setMessage(QStringLiteral("Quelques instants, SVP ..."));
-    progress.setMaximum(1);
-    progress.setPosition(0);
-    letEventsRun();
-
-    const QFileInfo target(archive);
-    if (failure.isEmpty() && !QDir().mkpath(target.absolutePath()))
-        failure = QStringLiteral("Impossible de créer le dossier %1.").arg(native(target.absolutePath()));
-    // Work files lie beside the archive, so that the finished one is renamed into place.
-    QTemporaryDir work(target.absolutePath() + QStringLiteral("/.tonnel-backup-XXXXXX"));
-    if (failure.isEmpty() && !work.isValid())
-        failure = QStringLiteral("Impossible d'écrire dans le dossier %1.").arg(native(target.absolutePath()));
-
-    if (failure.isEmpty()) {
-        data.ADOConnection1.close();
-        try {
-            const QString copy = work.filePath(kArchiveDatabaseName);
-            compactFile(databaseFile(data), copy);
-            QList<cabinet::Item> items;
-            const QFileInfoList pictures = QDir(imagesFolder(data)).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
-            for (const QFileInfo &f : pictures)
-                if (f.fileName().compare(kArchiveDatabaseName, Qt::CaseInsensitive) != 0)
-                    items.append({f.absoluteFilePath(), f.fileName()});
-            items.append({copy, kArchiveDatabaseName});
-            progress.setMaximum(int(items.size()));
-            const QString temp = work.filePath(QStringLiteral("temp.cab"));
-            cabinet::write(temp, items, [&](int, const QString &name) {
-                progress.setTask(QStringLiteral("Compression : ") + name);
-                progress.step();
-                letEventsRun();
-            });
-            // One rename replaces an older archive only by a complete one.
-            std::error_code error;
-            std::filesystem::rename(QFile::encodeName(temp).constData(), QFile::encodeName(archive).constData(), error);
-            if (error)
-                throw cabinet::Error(QStringLiteral("Impossible d'écrire le fichier %1.").arg(native(archive)));
-        } catch (const DbError &e) {
-            failure = e.message();
-        } catch (const cabinet::Error &e) {
-            failure = e.message();
-        }
-        reconnect(data, failure);
-    }
-    if (failure.isEmpty())
-        return true;
-    // The history lists only archives that exist.
-    if (recorded >= 0 && data.isConnected()) {
-        try {
-            data.ADOConnection1.exec(QStringLiteral("DELETE FROM BACKUP WHERE rowid = ?"), {recorded});
-        } catch (const DbError &) {
-        }
-    }
-    prompt::error(QStringLiteral("La sauvegarde %1 n'a pas pu être faite.\n%2").arg(native(archive), failure));
-    return false;
+    const QString target = resolved(archive);
+    const QString database = resolved(databaseFile(data));
+    if (target == database || inside(target, resolved(data.dataFolder())))
+        return QStringLiteral("Une sauvegarde ne peut pas être écrite dans le dossier des données %1, où se trouvent la base "
+                              "et les images : choisissez un autre dossier, par exemple %2.")
+            .arg(native(data.dataFolder()), native(QDir::cleanPath(data.dataFolder() + QStringLiteral("../Backup"))));
+    return {};
 }
 
-bool restoreFrom(TDataModule1 &data, const QString &archive, const QString &workFolder, Progress &progress)
+bool backupTo(TDataModule1 &data, const QString &archive, const QString &description, Progress &progress)
 {
-    Hourglass busy;
-    progress.setTask(QStringLiteral("Préparation de la restauration"));
-    progress.setMessage(QStringLiteral("Quelques instants, SVP ..."));
-    letEventsRun();
-    QString failure;
-    QDir().mkpath(workFolder);
-    QTemporaryDir work(QDir(workFolder).filePath(QStringLiteral(".tonnel-restore-XXXXXX")));
-    const QString refused = QStringLiteral("Le fichier %1 ne peut pas être restauré : ").arg(native(archive));
-    QString extracted;
-    QStringList names;
-    try {
-        if (!work.isValid())
-            throw cabinet::Error(QStringLiteral("impossible d'écrire dans le dossier %1.").arg(native(workFolder)));
-        // The archive is only read: no working copy of it is needed.
-        if (!QFileInfo(archive).isFile())
-            throw cabinet::Error(QStringLiteral("il est introuvable."));
-        try {
-            names = cabinet::list(archive);
-        } catch (const cabinet::Error &) {
-            throw cabinet::Error(QStringLiteral("ce n'est pas une archive de sauvegarde."));
-        }
-        // Items are extracted under their bare names; so is the database looked for.
-        const bool hasDatabase = std::any_of(names.begin(), names.end(), [](const QString &n) {
-            return n.mid(qMax(n.lastIndexOf(u'\\'), n.lastIndexOf(u'/')) + 1).compare(kArchiveDatabaseName, Qt::CaseInsensitive)
-                   == 0;
-        });
-        if (!hasDatabase)
-            throw cabinet::Error(QStringLiteral("l'archive ne contient pas de base de données (%1).").arg(kArchiveDatabaseName));
-        const QString folder = work.filePath(QStringLiteral("items"));
-        QDir().mkpath(folder);
-        progress.setMaximum(int(names.size()) + 1);
-        progress.setPosition(0);
-        cabinet::extractAll(archive, folder, [&](int, const QString &) {
-            progress.setTask(QStringLiteral("Décompression des fichiers ..."));
-            progress.step();
-            letEventsRun();
-        });
-        progress.step();
-        for (const QString &n : QDir(folder).entryList(QDir::Files))
-            if (n.compare(kArchiveDatabaseName, Qt::CaseInsensitive) == 0)
-                extracted = folder + u'/' + n;
-        // Only a database the program opens may replace the current one.
-        Connection probe;
-        try {
-            probe.openFile(extracted);
-            const QStringList tables = probe.tables();
-            if (!tables.contains(QStringLiteral("WINE"), Qt::CaseInsensitive)
-                || !tables.contains(QStringLiteral("PROFILES"), Qt::CaseInsensitive))
-                throw DbError(QStringLiteral("ce n'est pas une base de cave"));
-            probe.close();
-        } catch (const DbError &e) {
-            throw cabinet::Error(
-                QStringLiteral("%1 n'est pas une base de données utilisable (%2).").arg(kArchiveDatabaseName, e.message()));
-        }
-    } catch (const cabinet::Error &e) {
-        failure = refused + e.message();
-    }
-    if (!failure.isEmpty()) {
-        prompt::error(failure + QStringLiteral("\nRien n'a été remplacé."));
-        return false;
-    }
+    return !runBackup(data, archive, description, progress, Placement::Replace).isEmpty();
+}
 
-    progress.setTask(QStringLiteral("Restauration de la base"));
-    letEventsRun();
-    data.ADOConnection1.close();
-    const QString database = databaseFile(data);
-    if (!moveInto(extracted, database))
-        failure = QStringLiteral("Impossible de remplacer la base de données %1.").arg(native(database));
-    else {
-        const QString images = imagesFolder(data);
-        QDir().mkpath(images);
-        for (const QString &n : QDir(images).entryList(QDir::Files))
-            if (isPicture(n))
-                QFile::remove(images + n);
-        const QString folder = QFileInfo(extracted).absolutePath();
-        for (const QString &n : QDir(folder).entryList(QDir::Files))
-            if (isPicture(n) && !moveInto(folder + u'/' + n, images + n))
-                failure += QStringLiteral("Impossible de restaurer l'image %1.\n").arg(native(images + n));
-        failure = failure.trimmed();
-    }
-    reconnect(data, failure);
-    if (failure.isEmpty()) {
-        try {
-            recordOperation(data, QStringLiteral("Restauration de la base de données"), archive);
-        } catch (const DbError &e) {
-            failure = e.message();
-        }
-    }
-    if (!failure.isEmpty()) {
-        prompt::error(QStringLiteral("La restauration de %1 a échoué.\n%2").arg(native(archive), failure));
-        return false;
-    }
-    return true;
+QString backupToNewFile(TDataModule1 &data, const QString &archive, const QString &description, Progress &progress)
+{
+    return runBackup(data, archive, description, progress, Placement::NewName);
 }
 
 } // namespace maintenance

@@ -1,12 +1,16 @@
 #include "compact.h"
 
+#include "backup.h"
+#include "platform/durable.h"
+#include "platform/paths.h"
 #include "platform/prompt.h"
+#include "sqlitefile.h"
 #include "storage/datamodule.h"
+#include "workfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace maintenance {
 
@@ -17,6 +21,41 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// "ok" from the engine's check, else what it found first.
+QString check(const QString &file, const char *pragma)
+{
+    SqliteFile db(file, SqliteFile::Mode::ReadOnly);
+    const QStringList result = db.column(pragma);
+    return result.isEmpty() ? QStringLiteral("?") : result.first();
+}
+
+enum class Health { Sound, Damaged };
+
+// Damage shows as a failed check or as an error that says so; any other
+// error (a busy or unreadable file) is not for a repair to mend.
+Health healthOf(const QString &file)
+{
+    try {
+        return check(file, "PRAGMA integrity_check(1)") == u"ok" ? Health::Sound : Health::Damaged;
+    } catch (const DbError &e) {
+        if (e.primaryCode() == SQLITE_CORRUPT || e.primaryCode() == SQLITE_NOTADB)
+            return Health::Damaged;
+        throw;
+    }
+}
+
+// Puts a checked copy in place of file, in one rename, once it is on the disk.
+void putInPlace(const QString &copy, const QString &file)
+{
+    if (check(copy, "PRAGMA quick_check") != u"ok")
+        throw DbError(QStringLiteral("La copie compactée de %1 ne passe pas le contrôle d'intégrité.").arg(native(file)));
+    if (!durable::syncFile(copy))
+        throw DbError(QStringLiteral("La copie compactée de %1 n'a pas pu être écrite sur le disque.").arg(native(file)));
+    QString why;
+    if (!durable::replace(copy, file, &why))
+        throw DbError(QStringLiteral("Impossible de remplacer %1 par sa copie compactée (%2).").arg(native(file), why));
+}
+
 } // namespace
 
 void compactFile(const QString &source, const QString &destination)
@@ -25,39 +64,25 @@ void compactFile(const QString &source, const QString &destination)
         throw DbError(QStringLiteral("Impossible de remplacer le fichier %1.").arg(native(destination)));
     if (!QFileInfo(source).isFile())
         throw DbError(QStringLiteral("La base de données %1 est introuvable.").arg(native(source)));
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QString failure;
-    if (rc == SQLITE_OK) {
+    try {
+        // Read-write, so that a journal left by a killed writer is rolled
+        // back before the copy is read.
+        SqliteFile db(source, SqliteFile::Mode::ReadWrite);
         sqlite3_stmt *st = nullptr;
-        rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
-        if (rc == SQLITE_OK) {
-            const QByteArray dest = QFile::encodeName(destination);
-            sqlite3_bind_text(st, 1, dest.constData(), int(dest.size()), SQLITE_TRANSIENT);
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE)
-                rc = SQLITE_OK;
-        }
-        if (rc != SQLITE_OK)
-            failure = QString::fromUtf8(sqlite3_errmsg(db));
+        if (sqlite3_prepare_v2(db.handle(), "VACUUM INTO ?1", -1, &st, nullptr) != SQLITE_OK)
+            throw db.error();
+        const QByteArray dest = QFile::encodeName(destination);
+        sqlite3_bind_text(st, 1, dest.constData(), int(dest.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
         sqlite3_finalize(st);
-    } else {
-        failure = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        if (rc != SQLITE_DONE)
+            throw db.error();
+    } catch (const DbError &) {
+        // The journal too: left beside a failed copy it would be rolled onto
+        // whatever later takes the copy's name.
+        removeDatabaseFile(destination);
+        throw;
     }
-    sqlite3_close(db);
-    if (!failure.isEmpty()) {
-        QFile::remove(destination);
-        throw DbError(QStringLiteral("Le compactage de %1 a échoué : %2").arg(native(source), failure));
-    }
-}
-
-QString tildeName(const QString &path)
-{
-    const QFileInfo info(path);
-    QString name = info.fileName();
-    const int dot = int(name.indexOf(u'.'));
-    name.insert(dot < 0 ? name.size() : dot, u'~');
-    return info.path() + u'/' + name;
 }
 
 QString databaseFile(const TDataModule1 &data)
@@ -65,31 +90,58 @@ QString databaseFile(const TDataModule1 &data)
     return data.settings().databasePath();
 }
 
+Compaction compactInPlace(const QString &file)
+{
+    Compaction out;
+    if (!QFileInfo(file).isFile()) {
+        out.failure = QStringLiteral("La base de données %1 est introuvable : rien n'a été compacté.").arg(native(file));
+        return out;
+    }
+    const QString folder = QFileInfo(file).absolutePath();
+    QString work;
+    try {
+        if (healthOf(file) == Health::Sound) {
+            work = newWorkPath(folder, QStringLiteral("compact"));
+            compactFile(file, work);
+            putInPlace(work, file);
+        } else {
+            work = newWorkPath(folder, QStringLiteral("repair"));
+            RepairReport report;
+            try {
+                report = salvageInto(file, work);
+            } catch (const DbError &e) {
+                throw DbError(
+                    QStringLiteral("La base de données %1 est endommagée au point qu'aucune table ne peut en être lue : "
+                                   "restaurez une sauvegarde.\n%2")
+                        .arg(native(file), e.message()));
+            }
+            // The damaged file stays beside the new one, for inspection.
+            report.keptAs = damagedName(file);
+            if (!durable::link(file, report.keptAs) && !QFile::copy(file, report.keptAs))
+                throw DbError(QStringLiteral("Impossible de garder une copie de la base endommagée sous le nom %1 : "
+                                             "rien n'a été réparé.")
+                                  .arg(native(report.keptAs)));
+            putInPlace(work, file);
+            out.repair = report;
+        }
+        out.done = true;
+    } catch (const DbError &e) {
+        out.failure = QStringLiteral("Le compactage de %1 a échoué ; la base de données est restée telle quelle.\n%2")
+                          .arg(native(file), e.message());
+    }
+    if (!work.isEmpty())
+        removeDatabaseFile(work);
+    return out;
+}
+
 bool compactDatabase(TDataModule1 &data)
 {
     const QString file = databaseFile(data);
-    const QString tilde = tildeName(file);
-    QString failure;
     data.ADOConnection1.close();
-    if (!QFileInfo(file).isFile())
-        failure = QStringLiteral("La base de données %1 est introuvable : rien n'a été compacté.").arg(native(file));
-    else if (QFileInfo::exists(tilde))
-        failure = QStringLiteral("Le fichier %1 existe déjà (reste d'un compactage interrompu) : rien n'a été compacté.\n"
-                                 "Vérifiez ce fichier puis supprimez-le avant de recommencer.")
-                      .arg(native(tilde));
-    else if (!QFile::rename(file, tilde))
-        failure = QStringLiteral("Impossible de renommer %1 en %2 : rien n'a été compacté.").arg(native(file), native(tilde));
-    else {
-        try {
-            compactFile(tilde, file);
-            QFile::remove(tilde);
-        } catch (const DbError &e) {
-            // The database keeps its own name rather than being stranded under "~".
-            QFile::remove(file);
-            QFile::rename(tilde, file);
-            failure = e.message();
-        }
-    }
+    const Compaction result = compactInPlace(file);
+    if (result.repair.repaired)
+        prompt::warning(result.repair.text());
+    QString failure = result.failure;
     try {
         data.connectTo(data.settings());
     } catch (const DbError &e) {
@@ -98,6 +150,15 @@ bool compactDatabase(TDataModule1 &data)
     if (!failure.isEmpty()) {
         prompt::error(failure);
         return false;
+    }
+    // Recorded in the compacted file, once it is in place.
+    try {
+        recordOperation(data, QStringLiteral("Compactage de la base de données"),
+                        data.dataFolder() + paths::fromSetting(data.settings().oledbFileName));
+    } catch (const DbError &e) {
+        prompt::warning(QStringLiteral("La base de données a été compactée, mais l'historique des sauvegardes n'a pas pu "
+                                       "être mis à jour.\n")
+                        + e.message());
     }
     return true;
 }

@@ -4,8 +4,8 @@
 #include "compact.h"
 #include "maintenancewindows.h"
 #include "platform/busycursor.h"
-#include "platform/paths.h"
 #include "platform/prompt.h"
+#include "restore.h"
 #include "shell/commandguard.h"
 #include "shell/mainview.h"
 #include "shell/progresswindows.h"
@@ -111,7 +111,7 @@ void MaintenanceCommands::restore()
         if (m_main.currentDossier() >= 0)
             m_main.CloseDossier();
         MainWindowPause pause(m_main, m_data.ADOConnection1, false);
-        done = maintenance::restoreFrom(m_data, chosen, m_folders.userData + QStringLiteral("Backup/"), wait);
+        done = maintenance::restoreFrom(m_data, chosen, wait);
         // Another database may hold other dossiers.
         m_main.dossiersChanged();
         wait.finish();
@@ -133,11 +133,6 @@ void MaintenanceCommands::compact()
     bool done = false;
     {
         const BusyCursor busy;
-        if (!command::guard(m_data.ADOConnection1, [this] {
-                maintenance::recordOperation(m_data, QStringLiteral("Compactage de la base de données"),
-                                             m_data.dataFolder() + paths::fromSetting(m_data.settings().oledbFileName));
-            }))
-            return;
         TWait wait(m_main.widget());
         wait.setTask(QStringLiteral("Compactage de la base"));
         wait.setMessage(QStringLiteral("Quelques instants, SVP ..."));

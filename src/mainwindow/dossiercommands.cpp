@@ -123,37 +123,46 @@ void DossierCommands::remove()
 
     const QString archive = deletionBackupName(m_folders, QDateTime::currentDateTime());
     QDir().mkpath(QFileInfo(archive).absolutePath());
-    bool saved = false;
+    QString saved; // the archive written: a name already taken gets a suffix
     {
         TWait wait(m_main.widget());
         wait.setTask(QStringLiteral("Sauvegarde automatique"));
         wait.setMessage(QStringLiteral("Quelques instants, SVP ..."));
         wait.open();
         m_main.widget()->setEnabled(false);
-        saved = maintenance::backupTo(m_data, archive, QStringLiteral("Sauvagarde automatique (suppression d'un dossier)"), wait);
+        saved = maintenance::backupToNewFile(m_data, archive, QStringLiteral("Sauvagarde automatique (suppression d'un dossier)"),
+                                             wait);
         m_main.widget()->setEnabled(true);
         wait.finish();
     }
     // Without a copy to come back to, the dossier stays.
-    if (!saved) {
+    if (saved.isEmpty()) {
         prompt::error(QStringLiteral("La sauvegarde automatique a échoué : le dossier n'a pas été supprimé."));
         return;
     }
 
-    const BusyCursor busy;
-    TWait wait(m_main.widget());
-    wait.setTask(QStringLiteral("Suppression du dossier"));
-    wait.setMessage(QStringLiteral("Quelques instants, SVP ..."));
-    wait.setMaximum(1);
-    wait.setPosition(0);
-    wait.open();
-    m_main.widget()->setEnabled(false);
-    const bool deleted = command::guard(m_data.ADOConnection1, [&] { m_data.deleteDossier(id, wait); });
-    m_data.MainFile.close();
-    if (deleted) {
-        m_main.dossiersChanged();
-        m_main.CloseDossier();
+    const QString copy = QDir::toNativeSeparators(saved);
+    bool deleted = false;
+    {
+        const BusyCursor busy;
+        TWait wait(m_main.widget());
+        wait.setTask(QStringLiteral("Suppression du dossier"));
+        wait.setMessage(QStringLiteral("Quelques instants, SVP ..."));
+        wait.setMaximum(1);
+        wait.setPosition(0);
+        wait.open();
+        m_main.widget()->setEnabled(false);
+        deleted = command::guard(
+            m_data.ADOConnection1, [&] { m_data.deleteDossier(id, wait); },
+            QStringLiteral("Le dossier n'a pas pu être supprimé.\nLa sauvegarde faite juste avant :\n%1\n").arg(copy));
+        m_data.MainFile.close();
+        if (deleted) {
+            m_main.dossiersChanged();
+            m_main.CloseDossier();
+        }
+        m_main.widget()->setEnabled(true);
+        wait.finish();
     }
-    m_main.widget()->setEnabled(true);
-    wait.finish();
+    if (deleted)
+        prompt::information(QStringLiteral("Le dossier a été supprimé.\nLa sauvegarde faite juste avant :\n%1").arg(copy));
 }

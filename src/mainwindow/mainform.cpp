@@ -266,6 +266,8 @@ int TMainForm::ExitBottles(qint64 wine)
 
 void TMainForm::OpenDossier(qint64 id, const QString &name)
 {
+    // The numbering settings are kept per dossier.
+    m_settings.readAutoCalc(m_folders.settingsFile(), id);
     setTitle(name);
     m_dossier = id;
     m_data.setCurrentDossier(id);
@@ -300,18 +302,33 @@ void TMainForm::openFirstDossier()
         if (!profiles.isEmpty() && profiles.text(QStringLiteral("LoginPassword")).isEmpty())
             OpenDossier(profiles.integer(QStringLiteral("ID")), profiles.text(QStringLiteral("LoginName")));
         profiles.close();
-    } catch (const DbError &) {
-        // Not an error of a command: the program and its database do not match.
-        prompt::warning(QStringLiteral(
-            "INSTABILITE DETECTEE !!\n\n"
-            "Le programme exécutable de ce logiciel ne semble pas compatible avec votre base de données.\n"
-            "L'installation de la mise à jour gratuite disponible sur notre site internet peut résoudre ce problème."));
-        QDesktopServices::openUrl(QUrl(help::kWebSite));
+    } catch (const DbError &e) {
+        m_data.MainFile.close();
+        firstReadFailed(e);
+        // The window stays without a dossier; one message is enough.
+        UpdateCommands();
+        return;
     }
     dossiersChanged();
     if (m_dossier < 0)
         RefreshWineList(-1, true, true, true);
     UpdateCommands();
+}
+
+void TMainForm::firstReadFailed(const DbError &error)
+{
+    // Only a table or column the program expects and cannot find means that
+    // the program and its database do not match; a locked, damaged or
+    // unreadable file says what it is and what to do.
+    if (!dberror::isMissingSchema(error)) {
+        prompt::error(error.message());
+        return;
+    }
+    prompt::warning(QStringLiteral(
+        "INSTABILITE DETECTEE !!\n\n"
+        "Le programme exécutable de ce logiciel ne semble pas compatible avec votre base de données.\n"
+        "L'installation de la mise à jour gratuite disponible sur notre site internet peut résoudre ce problème."));
+    QDesktopServices::openUrl(QUrl(help::kWebSite));
 }
 
 // --- Window ---------------------------------------------------------------

@@ -10,6 +10,7 @@
 class BottleCommands;
 class CommandSet;
 class Dataset;
+class DbError;
 class DossierCommands;
 class HelpCommands;
 class LeftBar;
@@ -81,6 +82,7 @@ private:
     void setTitle(const QString &dossier);
     void placeWindow();
     void openFirstDossier();
+    void firstReadFailed(const DbError &error);
     void triggerIfEnabled(const QString &action);
     void rememberGeometry();
 

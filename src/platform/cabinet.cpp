@@ -31,7 +31,8 @@ struct ErrorHolder {
 [[noreturn]] void fail(const QString &what, const ErrorHolder &e)
 {
     const QString detail = e.text();
-    throw Error(detail.isEmpty() ? what : what + QStringLiteral(" (") + detail + u')');
+    // The library's own (English) text goes on a detail line of its own.
+    throw Error(detail.isEmpty() ? QString(what + u'.') : QString(what + QStringLiteral(".\nDétail : ") + detail));
 }
 
 QByteArray local(const QString &path)
@@ -150,18 +151,28 @@ void write(const QString &archive, const QList<Item> &items, const ItemCallback 
     }
 }
 
-QStringList list(const QString &archive)
+QList<Entry> entries(const QString &archive)
 {
     Ref<GInputStream> stream;
     const Ref<GCabCabinet> cab = load(archive, stream);
-    QStringList names;
+    QList<Entry> out;
     GPtrArray *folders = gcab_cabinet_get_folders(cab.get());
     for (guint i = 0; i < folders->len; ++i) {
         GSList *files = gcab_folder_get_files(GCAB_FOLDER(g_ptr_array_index(folders, i)));
-        for (GSList *f = files; f; f = f->next)
-            names << QString::fromUtf8(gcab_file_get_name(GCAB_FILE(f->data)));
+        for (GSList *f = files; f; f = f->next) {
+            GCabFile *file = GCAB_FILE(f->data);
+            out.append({QString::fromUtf8(gcab_file_get_name(file)), qint64(gcab_file_get_size(file))});
+        }
         g_slist_free(files);
     }
+    return out;
+}
+
+QStringList list(const QString &archive)
+{
+    QStringList names;
+    for (const Entry &e : entries(archive))
+        names << e.name;
     return names;
 }
 

@@ -35,6 +35,12 @@ using ItemCallback = std::function<void(int index, const QString &name)>;
 void write(const QString &archive, const QList<Item> &items, const ItemCallback &onItem = {});
 // The names of the items, in order.
 QStringList list(const QString &archive);
+// The items as the archive declares them: name and size once extracted.
+struct Entry {
+    QString name;
+    qint64 size = 0;
+};
+QList<Entry> entries(const QString &archive);
 // Extracts every item into folder under its bare name.
 void extractAll(const QString &archive, const QString &folder, const ItemCallback &onItem = {});
 

@@ -49,7 +49,23 @@ QString decode(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
-    return utf8.hasError() ? fromWindows1252(bytes) : text;
+    if (!utf8.hasError())
+        return text;
+    // A UTF-8 file with a line typed in the old code page keeps its other
+    // lines as UTF-8: each line is read in the code page it is valid in.
+    QString out;
+    out.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray line = bytes.mid(start, end - start);
+        QStringDecoder lineUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = lineUtf8(line);
+        out += lineUtf8.hasError() ? fromWindows1252(line) : decoded;
+        start = end;
+    }
+    return out;
 }
 
 } // namespace codepage

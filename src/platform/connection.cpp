@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -82,7 +83,7 @@ public:
     {
         const char *tail = nullptr;
         if (sqlite3_prepare_v2(db, sql, int(end - sql), &m_stmt, &tail) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+            throw dberror::fromEngine(db);
         sql = tail;
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
@@ -216,28 +217,33 @@ Connection::~Connection()
     close();
 }
 
-void Connection::openFile(const QString &path)
+void Connection::openFile(const QString &path, Origin origin)
 {
     close();
     const QByteArray name = path.toUtf8();
     sqlite3 *db = nullptr;
     // One thread uses the connection: SQLite need not lock it at every call.
-    const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int access = origin == Origin::Outside ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(name.constData(), &db, access | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const DbError error = dberror::fromOpen(db, rc, path);
         sqlite3_close(db);
-        throw DbError(QStringLiteral("%1 : %2").arg(path, message));
+        throw error;
     }
     m_sqlite = db;
     m_file = path;
     sqlite3_busy_timeout(db, 3000);
+    // A schema from elsewhere may hold triggers and views written to act on
+    // the program's data: they run with no function that has side effects.
+    if (origin == Origin::Outside)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlfunctions::registerAll(db);
     // A file that is not a database only shows itself at the first read.
     try {
         learnColumns();
     } catch (const DbError &e) {
         close();
-        throw DbError(QStringLiteral("%1 : %2").arg(path, e.message()));
+        throw DbError(e.code(), e.engineText(), path);
     }
 }
 
@@ -264,7 +270,7 @@ void Connection::openOdbc(const QString &dataSource)
     if (!m_db.open()) {
         const QString message = m_db.lastError().text();
         close();
-        throw DbError(message);
+        throw DbError(-1, message, dataSource);
     }
     m_odbc = true;
     m_file = dataSource;
@@ -388,7 +394,7 @@ ResultSet Connection::selectSqlite(const QString &sql, const QVariantList &binds
         for (int c = 0; c < n; ++c)
             rs.values.append(columnValue(st.get(), c, rs.types[c]));
     if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_sqlite)));
+        throw dberror::fromEngine(m_sqlite);
     for (int c = 0; c < n; ++c)
         if (rs.types[c] == FieldType::Unknown)
             typeFromValues(rs, c);
@@ -400,11 +406,11 @@ QSqlQuery Connection::runOdbc(const QString &sql, const QVariantList &binds) con
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
+        throw DbError(-1, q.lastError().text());
     for (const QVariant &b : binds)
         q.addBindValue(storable(b));
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        throw DbError(-1, q.lastError().text());
     return q;
 }
 
@@ -439,7 +445,12 @@ qint64 Connection::exec(const QString &jet, const QVariantList &binds)
     const QString sql = translate(jet);
     if (m_odbc) {
         const QSqlQuery q = runOdbc(sql, binds);
-        const QVariant id = q.lastInsertId();
+        QVariant id = m_db.driver()->hasFeature(QSqlDriver::LastInsertId) ? q.lastInsertId() : QVariant();
+        // The SQLite ODBC driver does not give it: the database behind it does.
+        if (!id.isValid() && sql.trimmed().startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive)) {
+            QSqlQuery last = runOdbc(QStringLiteral("SELECT last_insert_rowid()"), {});
+            id = last.next() ? last.value(0) : QVariant();
+        }
         if (id.isValid())
             m_lastInsertId = id.toLongLong();
         return q.numRowsAffected();
@@ -457,7 +468,7 @@ qint64 Connection::exec(const QString &jet, const QVariantList &binds)
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_sqlite)));
+            throw dberror::fromEngine(m_sqlite);
         changed += sqlite3_changes64(m_sqlite);
     }
     m_lastInsertId = sqlite3_last_insert_rowid(m_sqlite);
@@ -469,9 +480,8 @@ void Connection::run(const QString &sql)
     const QByteArray utf8 = sql.toUtf8();
     char *error = nullptr;
     if (sqlite3_exec(m_sqlite, utf8.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error);
         sqlite3_free(error);
-        throw DbError(message);
+        throw dberror::fromEngine(m_sqlite);
     }
 }
 
@@ -511,7 +521,7 @@ void Connection::begin()
     m_rollbackOnly = false;
     if (m_odbc) {
         if (!m_db.transaction())
-            throw DbError(m_db.lastError().text());
+            throw DbError(-1, m_db.lastError().text());
         return;
     }
     run(QStringLiteral("BEGIN"));
@@ -530,7 +540,7 @@ void Connection::commit()
     }
     if (m_odbc) {
         if (!m_db.commit())
-            throw DbError(m_db.lastError().text());
+            throw DbError(-1, m_db.lastError().text());
     } else {
         run(QStringLiteral("COMMIT"));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "dberror.h"
 #include "jetsql.h"
 
 #include <QSet>
@@ -8,25 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 struct sqlite3;
-
-// A database error, carrying the engine's own message for the user.
-class DbError : public std::runtime_error
-{
-public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {
-    }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 enum class FieldType { Unknown, Integer, Double, Text, Memo, Blob, Bool, DateTime };
 
@@ -70,8 +55,12 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    void openFile(const QString &path);       // throws DbError
-    void openOdbc(const QString &dataSource); // throws DbError
+    // Where a database file comes from. One from outside (an archive being
+    // restored, a file being salvaged) runs none of its own triggers' or
+    // views' calls to the program's functions, and is only read.
+    enum class Origin { Own, Outside };
+    void openFile(const QString &path, Origin origin = Origin::Own); // throws DbError
+    void openOdbc(const QString &dataSource);                        // throws DbError
     void close();
     bool isOpen() const;
     bool isOdbc() const { return m_odbc; }

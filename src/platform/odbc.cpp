@@ -16,22 +16,18 @@ QStringList installedDrivers()
     return names;
 }
 
-bool registerDataSource(const QString &name, const QString &driver, const QString &file)
+bool registerDataSource(const QString &name, const QString &driver, const QString &file, Scope scope)
 {
     // Written straight into odbc.ini: the driver's own setup routine is not
     // needed, and not every driver ships one.
     const QByteArray dsn = name.toLocal8Bit();
     const QByteArray d = driver.toLocal8Bit();
     const QByteArray database = file.toLocal8Bit();
-    for (const UWORD mode : {UWORD(ODBC_SYSTEM_DSN), UWORD(ODBC_USER_DSN)}) {
-        SQLSetConfigMode(mode);
-        const bool ok = SQLWriteDSNToIni(dsn.constData(), d.constData())
-                        && SQLWritePrivateProfileString(dsn.constData(), "Database", database.constData(), "odbc.ini");
-        SQLSetConfigMode(ODBC_BOTH_DSN);
-        if (ok)
-            return true;
-    }
-    return false;
+    SQLSetConfigMode(scope == Scope::System ? ODBC_SYSTEM_DSN : ODBC_USER_DSN);
+    const bool ok = SQLWriteDSNToIni(dsn.constData(), d.constData())
+                    && SQLWritePrivateProfileString(dsn.constData(), "Database", database.constData(), "odbc.ini");
+    SQLSetConfigMode(ODBC_BOTH_DSN);
+    return ok;
 }
 
 } // namespace odbc

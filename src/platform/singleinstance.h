@@ -6,6 +6,12 @@
 // Keeps a second copy of the program from running: a lock file named after
 // the program in a folder all users share. The lock goes with the process,
 // also when it crashes.
+// Takes lock at once when it can. A lock file left empty by a process
+// killed while writing it names no owner that could still hold it: once it
+// has stayed so for a moment it is taken over, rather than keeping every
+// later process out for good.
+bool tryLockOrTakeOver(QLockFile &lock);
+
 class SingleInstance
 {
 public:

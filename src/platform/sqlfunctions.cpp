@@ -154,36 +154,53 @@ int collateFr(void *, int lenA, const void *a, int lenB, const void *b)
     return compareWith(Utf8Reader{pa, pa + lenA}, Utf8Reader{pb, pb + lenB});
 }
 
+// Iterative, with one remembered '%' to fall back to: time grows with the
+// product of the lengths at worst, and the stack not at all, whatever the
+// text and the pattern.
 bool likeMatch(const char32_t *p, const char32_t *pend, const char32_t *t, const char32_t *tend, char32_t escape)
 {
-    while (p < pend) {
-        const char32_t c = *p;
-        if (c == '%') {
-            while (p < pend && *p == '%')
-                ++p;
-            if (p == pend)
-                return true;
-            for (const char32_t *s = t; s <= tend; ++s)
-                if (likeMatch(p, pend, s, tend, escape))
+    const char32_t *starP = nullptr; // just after the last '%' met
+    const char32_t *starT = nullptr; // where the text resumes after it
+    while (t < tend) {
+        if (p < pend) {
+            const char32_t c = *p;
+            if (c == '%') {
+                while (p < pend && *p == '%')
+                    ++p;
+                if (p == pend)
                     return true;
-            return false;
+                starP = p;
+                starT = t;
+                continue;
+            }
+            if (c == '_') {
+                ++p;
+                ++t;
+                continue;
+            }
+            char32_t literal = c;
+            const char32_t *next = p + 1;
+            if (escape && c == escape) {
+                if (p + 1 == pend)
+                    return false; // an escape with nothing to escape matches nothing, as in SQLite
+                literal = p[1];
+                next = p + 2;
+            }
+            if (lowerOf(literal) == lowerOf(*t)) {
+                p = next;
+                ++t;
+                continue;
+            }
         }
-        if (t == tend)
+        if (!starP)
             return false;
-        if (c == '_') {
-            ++p;
-            ++t;
-            continue;
-        }
-        char32_t literal = c;
-        if (escape && c == escape && p + 1 < pend)
-            literal = *++p;
-        if (lowerOf(literal) != lowerOf(*t))
-            return false;
-        ++p;
-        ++t;
+        // The last '%' takes one more character of the text.
+        p = starP;
+        t = ++starT;
     }
-    return t == tend;
+    while (p < pend && *p == '%')
+        ++p;
+    return p == pend;
 }
 
 template <typename Reader>
@@ -261,7 +278,9 @@ bool like(QStringView pattern, QStringView text, QChar escape)
 
 bool registerAll(sqlite3 *db)
 {
-    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    // Direct calls only: the program's schema has no trigger or view that
+    // needs them, and a database from elsewhere must not reach them that way.
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
     const auto fn = [db](const char *name, int argc, void (*f)(sqlite3_context *, int, sqlite3_value **)) {
         return sqlite3_create_function_v2(db, name, argc, flags, nullptr, f, nullptr, nullptr, nullptr) == SQLITE_OK;
     };

@@ -15,11 +15,6 @@ void show(const QString &failure, const QString &reason)
 
 } // namespace
 
-QString reason(const DbError &error)
-{
-    return error.message();
-}
-
 bool guard(Connection *db, const std::function<void()> &action, const QString &failure)
 {
     // Rolled back to this depth only: a command run from inside another
@@ -31,7 +26,8 @@ bool guard(Connection *db, const std::function<void()> &action, const QString &f
     } catch (const DbError &e) {
         while (db && db->transactionDepth() > depth)
             db->rollback();
-        show(failure, reason(e));
+        // The French text of what happened, with the engine's own as a detail line.
+        show(failure, e.message());
     } catch (const cabinet::Error &e) {
         show(failure, e.message());
     } catch (const std::exception &e) {

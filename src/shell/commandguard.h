@@ -3,7 +3,6 @@
 #include <functional>
 
 class Connection;
-class DbError;
 
 // The one guard every button and menu handler runs through: whatever goes
 // wrong ends the command with a message box, never the program, and leaves
@@ -36,9 +35,5 @@ auto guarded(F action, const QString &failure = {})
 {
     return [action = std::move(action), failure] { guard(nullptr, action, failure); };
 }
-
-// The user's text for a database error: the place for French texts of the
-// errors SQLite reports.
-QString reason(const DbError &error);
 
 } // namespace command

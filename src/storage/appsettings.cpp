@@ -17,6 +17,27 @@ QString perDossier(const char *key, qint64 dossier)
 
 } // namespace
 
+void AppSettings::readAutoCalc(const QString &path, qint64 dossier)
+{
+    readAutoCalc(IniFile(path), dossier);
+}
+
+void AppSettings::readAutoCalc(const IniFile &ini, qint64 dossier)
+{
+    const AppSettings defaults;
+    autoCalcDossier = dossier < 0 ? -1 : dossier;
+    autoCalcCode = defaults.autoCalcCode;
+    codePrefix = defaults.codePrefix;
+    codeSuffix = defaults.codeSuffix;
+    formatCodeCount = defaults.formatCodeCount;
+    if (dossier < 0)
+        return;
+    autoCalcCode = ini.boolValue(A, perDossier("AutoCalcCode", dossier), false);
+    codePrefix = ini.value(A, perDossier("CodePrefix", dossier));
+    codeSuffix = ini.value(A, perDossier("CodeSufix", dossier));
+    formatCodeCount = ini.intValue(A, perDossier("FormatCodeCount", dossier), 1);
+}
+
 AppSettings AppSettings::read(const QString &path, qint64 dossier)
 {
     const IniFile ini(path);
@@ -27,12 +48,7 @@ AppSettings AppSettings::read(const QString &path, qint64 dossier)
     s.sortId = ini.intValue(P, QStringLiteral("SortId"), 0);
     s.hideBigFontMsg = ini.boolValue(P, QStringLiteral("HideBigFontMsg"), false);
     s.showCalendar = ini.boolValue(P, QStringLiteral("ShowCalendar"), false);
-    if (dossier >= 0) {
-        s.autoCalcCode = ini.boolValue(A, perDossier("AutoCalcCode", dossier), false);
-        s.codePrefix = ini.value(A, perDossier("CodePrefix", dossier));
-        s.codeSuffix = ini.value(A, perDossier("CodeSufix", dossier));
-        s.formatCodeCount = ini.intValue(A, perDossier("FormatCodeCount", dossier), 1);
-    }
+    s.readAutoCalc(ini, dossier);
     s.left = ini.intValue(W, QStringLiteral("Left"), -1);
     s.top = ini.intValue(W, QStringLiteral("Top"), -1);
     s.width = ini.intValue(W, QStringLiteral("Width"), -1);
@@ -61,7 +77,7 @@ bool AppSettings::write(const QString &path, qint64 dossier) const
     ini.setInt(P, QStringLiteral("SortId"), sortId);
     ini.setBool(P, QStringLiteral("HideBigFontMsg"), hideBigFontMsg);
     ini.setBool(P, QStringLiteral("ShowCalendar"), showCalendar);
-    if (dossier >= 0) {
+    if (dossier >= 0 && dossier == autoCalcDossier) {
         ini.setBool(A, perDossier("AutoCalcCode", dossier), autoCalcCode);
         ini.setValue(A, perDossier("CodePrefix", dossier), codePrefix);
         ini.setValue(A, perDossier("CodeSufix", dossier), codeSuffix);

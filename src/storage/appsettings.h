@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class IniFile;
+
 // The settings file in the user data folder (named after the executable,
 // ".ini"): every key with its default, read at start-up and written back at
 // shutdown.
@@ -12,7 +14,8 @@ struct AppSettings {
     int sortId = 0;
     bool hideBigFontMsg = false;
     bool showCalendar = false;
-    // AutoCalc, for the current dossier
+    // AutoCalc, for the dossier they were read for (-1: none)
+    qint64 autoCalcDossier = -1;
     bool autoCalcCode = false;
     QString codePrefix;
     QString codeSuffix;
@@ -34,7 +37,14 @@ struct AppSettings {
     // Design
     bool oldDesign = false;
 
-    // The AutoCalc keys are read and written only for a dossier id >= 0.
+    // The AutoCalc keys are read and written only for a dossier id >= 0, and
+    // written only for the dossier they were read for: another dossier's
+    // values are never overwritten with them.
     static AppSettings read(const QString &path, qint64 dossier);
     bool write(const QString &path, qint64 dossier) const;
+    // Takes the AutoCalc values of another dossier (when one is opened).
+    void readAutoCalc(const QString &path, qint64 dossier);
+
+private:
+    void readAutoCalc(const IniFile &ini, qint64 dossier);
 };

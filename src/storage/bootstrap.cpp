@@ -26,6 +26,9 @@ std::optional<Prepared> prepare(const QString &programFolder, const QString &use
     p.copy = firstStartCopy(p.folders, p.db, progress);
     if (p.copy == FirstStart::Failed)
         return std::nullopt;
+    // The data source can only be registered once its file is there.
+    if (p.copy != FirstStart::NotNeeded)
+        p.db.registerDataSource();
     return p;
 }
 

@@ -3,7 +3,9 @@
 #include "platform/paths.h"
 #include "platform/progress.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -124,10 +126,22 @@ void TDataModule1::connectTo(const DbSettings &settings)
     for (Dataset *ds : datasets())
         ds->close();
     ADOConnection1.close();
-    if (settings.isOdbc())
+    if (settings.isOdbc()) {
         ADOConnection1.openOdbc(settings.dsnName);
-    else
-        ADOConnection1.openFile(settings.dataFolder + paths::fromSetting(settings.oledbFileName));
+        return;
+    }
+    const QString file = settings.dataFolder + paths::fromSetting(settings.oledbFileName);
+    ADOConnection1.openFile(file);
+    // An emptied file opens as a database without tables: say so at once,
+    // rather than through the first statement that misses a table.
+    if (ADOConnection1.tables().isEmpty()) {
+        ADOConnection1.close();
+        throw DbError(QStringLiteral("La base de données %1 est vide (%2 octets) : elle a perdu son contenu.\n"
+                                     "Restaurez une sauvegarde (tonnel-cli --data DOSSIER restore FICHIER), ou remplacez ce "
+                                     "fichier par une copie de la base.")
+                          .arg(QDir::toNativeSeparators(file))
+                          .arg(QFileInfo(file).size()));
+    }
 }
 
 QList<Dataset *> TDataModule1::datasets()

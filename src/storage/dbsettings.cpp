@@ -5,6 +5,7 @@
 #include "platform/odbc.h"
 #include "platform/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -68,6 +69,7 @@ DbSettings DbSettings::load(const app::Folders &folders, const QString &defaultD
     s.oledbProvider = ini.value(kOledb, QStringLiteral("Provider"), QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
     s.oledbFileName = ini.value(kOledb, QStringLiteral("FileName"), defaultSubfolder + defaultFile);
     s.backupFolder = ini.value(QStringLiteral("Backup"), QStringLiteral("Path"));
+    s.odbcSystemWide = ini.boolValue(kOdbc, QStringLiteral("SystemDSN"), false);
 
     if (!QFile::exists(iniPath)) {
         ini.setValue(kDataBase, QStringLiteral("Provider"), s.provider);
@@ -80,16 +82,26 @@ DbSettings DbSettings::load(const app::Folders &folders, const QString &defaultD
         ini.saveAs(iniPath);
     }
 
-    // Only the exact default names the folder inside the user data folder.
-    s.dataFolder = paths::folder(path == defaultDataFolder ? folders.userData + QStringLiteral("Data/") : path);
+    // Only the exact default names the folder inside the user data folder;
+    // another relative folder lies there too, whatever the current directory.
+    QString folder = paths::fromSetting(path == defaultDataFolder ? QStringLiteral("Data/") : path);
+    if (QDir::isRelativePath(folder))
+        folder = folders.userData + folder;
+    s.dataFolder = paths::folder(folder);
     s.databaseFile = s.isOdbc() ? s.odbcPath : s.oledbFileName;
-
-    if (s.isOdbc() && !s.odbcPath.isEmpty()) {
-        const QString file = s.dataFolder + paths::fromSetting(s.odbcPath);
-        if (QFile::exists(file))
-            odbc::registerDataSource(s.dsnName, odbcDriverFor(s.driverName), file);
-    }
+    s.registerDataSource();
     return s;
+}
+
+bool DbSettings::registerDataSource() const
+{
+    if (!isOdbc() || odbcPath.isEmpty())
+        return false;
+    const QString file = dataFolder + paths::fromSetting(odbcPath);
+    if (!QFile::exists(file))
+        return false;
+    return odbc::registerDataSource(dsnName, odbcDriverFor(driverName), file,
+                                    odbcSystemWide ? odbc::Scope::System : odbc::Scope::User);
 }
 
 bool versionAtLeast(const QString &version, int major, int minor)

@@ -17,7 +17,8 @@ struct DbSettings {
     QString odbcPath;
     QString oledbProvider;
     QString oledbFileName;
-    QString backupFolder; // may be empty
+    QString backupFolder;        // may be empty
+    bool odbcSystemWide = false; // [ODBC] SystemDSN=1: a data source for every user of the machine
 
     bool isOdbc() const { return provider == QStringLiteral("ODBC"); }
     bool isOledb() const { return provider == QStringLiteral("OLEDB"); }
@@ -28,9 +29,14 @@ struct DbSettings {
     // The connection string of the mode, placeholders filled.
     QString connectionString() const;
 
+    // Registers the ODBC data source on the database file when the mode asks
+    // for it and the file is there; false when nothing was registered.
+    bool registerDataSource() const;
+
     // Reads db.ini (copying it from the installation when missing, writing
     // the defaults when there is still none) and registers the ODBC data
-    // source when the mode asks for it.
+    // source when the mode asks for it. A relative data folder is taken from
+    // the user data folder, never from the current directory.
     static DbSettings load(const app::Folders &folders, const QString &defaultDataFolder = QStringLiteral("Data\\"),
                            const QString &defaultDsn = QStringLiteral("KORVANE_TONNEL"),
                            const QString &defaultFile = QStringLiteral("TONNEL.MDB"),

@@ -2,35 +2,28 @@
 
 #include "storage/datamodule.h"
 
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <openssl/evp.h>
 
 namespace dossiers {
 
 namespace {
 
 const QString kPrefix = QStringLiteral("$pbkdf2-sha256$");
-constexpr int kIterations = 60000;
+// Current guidance for PBKDF2-HMAC-SHA256; values stored with fewer
+// iterations (60,000 in earlier versions) are still read, and rehashed at
+// their next correct entry.
+constexpr int kIterations = 600000;
 constexpr int kSaltBytes = 16;
-constexpr int kMaxIterations = 10'000'000; // a stored value cannot make checking hang
+constexpr int kMaxIterations = 2'000'000; // a stored value cannot make checking hang
 
-// PBKDF2-HMAC-SHA256 (RFC 8018), one 32-byte block.
 QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations)
 {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray("\x00\x00\x00\x01", 4));
-    QByteArray u = mac.result();
-    QByteArray out = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (qsizetype j = 0; j < out.size(); ++j)
-            out[j] = char(out[j] ^ u[j]);
-    }
-    return out;
+    QByteArray out(32, Qt::Uninitialized);
+    const int ok = PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                                     reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
+                                     EVP_sha256(), int(out.size()), reinterpret_cast<unsigned char *>(out.data()));
+    return ok == 1 ? out : QByteArray();
 }
 
 // Same time whatever the position of the first difference.
@@ -122,12 +115,16 @@ bool checkPassword(const QString &stored, const QString &typed)
     const Parsed p = parse(stored);
     if (!p.valid)
         return sameBytes(stored.toUtf8(), typed.toUtf8());
-    return sameBytes(pbkdf2(typed.toUtf8(), p.salt, p.iterations), p.hash);
+    const QByteArray computed = pbkdf2(typed.toUtf8(), p.salt, p.iterations);
+    return !computed.isEmpty() && sameBytes(computed, p.hash);
 }
 
 bool needsUpgrade(const QString &stored)
 {
-    return !stored.isEmpty() && !isHashed(stored);
+    if (stored.isEmpty())
+        return false;
+    const Parsed p = parse(stored);
+    return !p.valid || p.iterations < kIterations;
 }
 
 QList<Entry> list(TDataModule1 &data)

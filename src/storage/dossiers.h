@@ -5,16 +5,18 @@
 class TDataModule1;
 
 // Access passwords of dossiers. New passwords are kept as a salted PBKDF2
-// hash; passwords written by older versions are plain text and still work
-// until they are replaced by a hash at their first correct entry.
+// hash (OpenSSL, HMAC-SHA256, 600,000 iterations); plain passwords of older
+// versions and hashes with fewer iterations still work until they are
+// replaced at their first correct entry.
 namespace dossiers {
 
-// "$pbkdf2-sha256$<iterations>$<salt base64>$<hash base64>", 90 characters.
+// "$pbkdf2-sha256$<iterations>$<salt base64>$<hash base64>", 91 characters.
 QString hashPassword(const QString &password);
 bool isHashed(const QString &stored);
 // An empty stored value means no password: then anything is accepted.
 bool checkPassword(const QString &stored, const QString &typed);
-// A plain stored password that should be hashed once it has been checked.
+// A stored password that should be hashed anew once it has been checked:
+// plain text, or a hash weaker than the current one.
 bool needsUpgrade(const QString &stored);
 
 struct Entry {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace app {
 namespace {
@@ -28,12 +29,57 @@ void copyMissingSettings(const Folders &folders)
     copyMissingFile(QFileInfo(folders.settingsFile()).fileName(), folders);
 }
 
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// A compaction of an older version that was cut short left the database
+// under its "~" name: it is the user's data, never to be hidden by a template.
+enum class Stranded { None, PutBack, Kept, Failed };
+
+Stranded handleStranded(const QString &target)
+{
+    const QString tilde = strandedName(target);
+    if (!QFileInfo(tilde).isFile())
+        return Stranded::None;
+    if (QFileInfo::exists(target)) {
+        prompt::information(QStringLiteral("Le fichier %1, laissé par un compactage interrompu, est conservé pour examen : "
+                                           "la base de données ouverte est %2.\n"
+                                           "Supprimez ce fichier quand vous n'en aurez plus besoin.")
+                                .arg(native(tilde), native(target)));
+        return Stranded::Kept;
+    }
+    if (!QFile::rename(tilde, target)) {
+        prompt::error(QStringLiteral("EXECUTION IMPOSSIBLE !!\n\nLa base de données se trouve sous le nom %1, laissé par un "
+                                     "compactage interrompu, et ne peut pas être remise sous son nom %2.\n"
+                                     "Renommez ce fichier vous-même, puis relancez le programme.")
+                          .arg(native(tilde), native(target)));
+        return Stranded::Failed;
+    }
+    prompt::warning(QStringLiteral("La base de données se trouvait sous le nom %1, laissé par un compactage interrompu : "
+                                   "elle a été remise sous son nom %2.")
+                        .arg(native(tilde), native(target)));
+    return Stranded::PutBack;
+}
+
 } // namespace
+
+QString strandedName(const QString &databasePath)
+{
+    const QFileInfo info(databasePath);
+    QString name = info.fileName();
+    const int dot = int(name.indexOf(u'.'));
+    name.insert(dot < 0 ? name.size() : dot, u'~');
+    return info.path() + u'/' + name;
+}
 
 FirstStart firstStartCopy(const Folders &folders, const DbSettings &db, Progress &progress)
 {
     const QString target = db.databasePath();
     const QString file = paths::fromSetting(db.databaseFile);
+    if (handleStranded(target) == Stranded::Failed)
+        return FirstStart::Failed;
     if (QFile::exists(target)) {
         copyMissingSettings(folders);
         return FirstStart::NotNeeded;

@@ -7,6 +7,7 @@
 #include "platform/singleinstance.h"
 #include "storage/appsettings.h"
 #include "storage/bootstrap.h"
+#include "storage/datalock.h"
 #include "storage/datamodule.h"
 #include "support/controls.h"
 #include "support/files.h"
@@ -195,4 +196,63 @@ TEST_F(StartupTest, ADatabaseThatCannotBeOpenedEndsTheStart)
     EXPECT_TRUE(prompt::asked()[0].message.text.contains(QStringLiteral("TONNEL.MDB")));
     EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("EXECUTION IMPOSSIBLE !!\n\nCe logiciel a rencontré un problème")));
     EXPECT_EQ(startup.mainWindow(), nullptr);
+}
+
+// The program does not start on data a tonnel-cli command is working on.
+TEST_F(StartupTest, DataInUseByACommandEndsTheStart)
+{
+    QTemporaryDir user;
+    NoProgress progress;
+    const auto prepared = app::prepare(programFolder(), user.path(), progress);
+    ASSERT_TRUE(prepared);
+    DataFolderLock command(prepared->db.dataFolder);
+    ASSERT_EQ(command.tryAcquire(), DataFolderLock::Result::Acquired);
+
+    Startup startup({programFolder(), user.path(), m_lock.path()});
+    EXPECT_FALSE(startup.start());
+    EXPECT_EQ(startup.mainWindow(), nullptr);
+    EXPECT_TRUE(prompt::lastText().contains(QDir::toNativeSeparators(QDir::cleanPath(prepared->db.dataFolder))))
+        << prompt::lastText().toStdString();
+}
+
+// A start settles what a killed command left in the data folder.
+TEST_F(StartupTest, WorkLeftByAKilledCommandIsRemovedAtTheNextStart)
+{
+    QTemporaryDir user;
+    NoProgress progress;
+    const auto prepared = app::prepare(programFolder(), user.path(), progress);
+    ASSERT_TRUE(prepared);
+    const QString access = prepared->db.dataFolder + QStringLiteral("Access/");
+    writeFile(access + QStringLiteral(".tonnel-compact-x1"), "half a copy");
+    writeFile(access + QStringLiteral(".tonnel-compact-x1-journal"), "its journal");
+    writeFile(user.filePath(QStringLiteral("Backup/.tonnel-backup-x2/temp.cab")), "half an archive");
+    writeFile(access + QStringLiteral("notes.txt"), "the user's");
+
+    Startup startup({programFolder(), user.path(), m_lock.path()});
+    ASSERT_TRUE(startup.start()) << askedTexts().toStdString();
+    QStringList left = QDir(access).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("TONNEL.MDB"), QStringLiteral("notes.txt")}));
+    EXPECT_FALSE(QFileInfo::exists(user.filePath(QStringLiteral("Backup/.tonnel-backup-x2"))));
+    startup.mainWindow()->close();
+}
+
+// The numbering settings of the open dossier are not overwritten by those
+// read before any dossier was open.
+TEST_F(StartupTest, NumberingSettingsOfADossierSurviveAQuit)
+{
+    QTemporaryDir user;
+    writeFile(user.filePath(QStringLiteral("tonnel.ini")),
+              "[AutoCalc]\r\nAutoCalcCode#1=1\r\nCodePrefix#1=VIN-\r\nCodeSufix#1=-B\r\nFormatCodeCount#1=4\r\n");
+    {
+        Startup startup({programFolder(), user.path(), m_lock.path()});
+        ASSERT_TRUE(startup.start()) << askedTexts().toStdString();
+        ASSERT_EQ(startup.mainWindow()->currentDossier(), 1);
+        startup.mainWindow()->close();
+    }
+    const IniFile ini(user.filePath(QStringLiteral("tonnel.ini")));
+    EXPECT_EQ(ini.value(QStringLiteral("AutoCalc"), QStringLiteral("AutoCalcCode#1")), QStringLiteral("1"));
+    EXPECT_EQ(ini.value(QStringLiteral("AutoCalc"), QStringLiteral("CodePrefix#1")), QStringLiteral("VIN-"));
+    EXPECT_EQ(ini.value(QStringLiteral("AutoCalc"), QStringLiteral("CodeSufix#1")), QStringLiteral("-B"));
+    EXPECT_EQ(ini.value(QStringLiteral("AutoCalc"), QStringLiteral("FormatCodeCount#1")), QStringLiteral("4"));
 }

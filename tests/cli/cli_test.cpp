@@ -1,3 +1,5 @@
+#include "storage/datalock.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -70,4 +72,81 @@ TEST(Cli, ErrorsGoToStderrWithStatusOne)
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.contains(QStringLiteral("Nope"))) << r.err.toStdString();
     EXPECT_EQ(cli({QStringLiteral("sql")}).code, 2);
+}
+
+// While the program works on a data folder, every command that writes is
+// refused, in French, and changes nothing; reading is still allowed.
+TEST(Cli, CommandsThatWriteWaitForTheProgram)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_EQ(cli({QStringLiteral("--data"), d, QStringLiteral("init")}).code, 0);
+    const QString database = d + QStringLiteral("/Data/Access/TONNEL.MDB");
+    QFile f(database);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    {
+        DataFolderLock program(d + QStringLiteral("/Data/"));
+        ASSERT_EQ(program.tryAcquire(), DataFolderLock::Result::Acquired);
+        const QList<QStringList> writing = {
+            {QStringLiteral("sql"), QStringLiteral("DELETE FROM WINE")},
+            {QStringLiteral("backup"), d + QStringLiteral("/s.bkp")},
+            {QStringLiteral("restore"), d + QStringLiteral("/s.bkp")},
+            {QStringLiteral("compact")},
+            {QStringLiteral("init")},
+        };
+        for (const QStringList &args : writing) {
+            SCOPED_TRACE(args.join(u' ').toStdString());
+            const CliRun r = cli(QStringList{QStringLiteral("--data"), d} + args);
+            EXPECT_EQ(r.code, 3);
+            EXPECT_TRUE(r.err.contains(QStringLiteral("est ouvert sur le dossier de données"))) << r.err.toStdString();
+        }
+        const CliRun read =
+            cli({QStringLiteral("--data"), d, QStringLiteral("sql"), QStringLiteral("SELECT Count(*) FROM WINE")});
+        EXPECT_EQ(read.code, 0) << read.err.toStdString();
+        EXPECT_EQ(read.out, QStringLiteral("Count(*)\n11\n"));
+        // Searches only read: they run beside the program too.
+        const CliRun search =
+            cli({QStringLiteral("--data"), d, QStringLiteral("where"), QStringLiteral("--fast"), QStringLiteral("Titre=Ch%")});
+        EXPECT_EQ(search.code, 0) << search.err.toStdString();
+        EXPECT_FALSE(search.out.isEmpty());
+    }
+    // With the folder free, a search settles what a killed compaction left.
+    const QString leftover = d + QStringLiteral("/Data/Access/.tonnel-compact-x1");
+    QFile half(leftover);
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("half a copy");
+    half.close();
+    const CliRun search =
+        cli({QStringLiteral("--data"), d, QStringLiteral("search"), QStringLiteral("--fast"), QStringLiteral("Titre=Ch%")});
+    EXPECT_EQ(search.code, 0) << search.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(QFileInfo::exists(d + QStringLiteral("/s.bkp")));
+    EXPECT_EQ(cli({QStringLiteral("--data"), d, QStringLiteral("backup"), d + QStringLiteral("/s.bkp")}).code, 0);
+}
+
+// A relative data folder in db.ini lies in the user data folder, whatever
+// the current directory: the cellar is found, no template laid elsewhere.
+TEST(Cli, RelativeDataFolderIsTakenFromTheUserDataFolder)
+{
+    QTemporaryDir dir, elsewhere;
+    const QString d = dir.path();
+    writeFile(d + QStringLiteral("/db.ini"), "[DataBase]\r\nProvider=OLEDB\r\nPath=mydata\\\r\n");
+    const auto run = [&](const QStringList &args) {
+        QProcess p;
+        p.setWorkingDirectory(elsewhere.path());
+        p.start(binary(QStringLiteral("tonnel-cli")), QStringList{QStringLiteral("--data"), d} + args);
+        p.waitForFinished(30000);
+        return CliRun{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    };
+    ASSERT_EQ(run({QStringLiteral("init")}).code, 0);
+    EXPECT_TRUE(QFileInfo::exists(d + QStringLiteral("/mydata/Access/TONNEL.MDB")));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    ASSERT_EQ(run({QStringLiteral("sql"), QStringLiteral("UPDATE WINE SET Title='Témoin' WHERE Id=1")}).code, 0);
+    const CliRun r = run({QStringLiteral("sql"), QStringLiteral("SELECT Title FROM WINE WHERE Id=1")});
+    EXPECT_EQ(r.out, QStringLiteral("Title\nTémoin\n")) << r.err.toStdString();
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }

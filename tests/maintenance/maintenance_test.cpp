@@ -3,10 +3,12 @@
 #include "maintenance/backup.h"
 #include "maintenance/compact.h"
 #include "maintenance/maintenancewindows.h"
+#include "maintenance/restore.h"
 #include "mainwindow/mainform.h"
 #include "platform/cabinet.h"
 #include "platform/progress.h"
 #include "platform/prompt.h"
+#include "storage/firststart.h"
 #include "support/controls.h"
 
 #include <QAction>
@@ -131,7 +133,7 @@ TEST_F(MaintenanceTest, DamagedOrForeignArchiveReplacesNothing)
         c.make(file);
         prompt::clear();
         NoProgress progress;
-        EXPECT_FALSE(maintenance::restoreFrom(data(), file, work, progress));
+        EXPECT_FALSE(maintenance::restoreFrom(data(), file, progress));
         EXPECT_TRUE(prompt::lastText().contains(file)) << prompt::lastText().toStdString();
         EXPECT_TRUE(prompt::lastText().contains(QString::fromUtf8(c.why))) << prompt::lastText().toStdString();
         ASSERT_TRUE(data().isConnected());
@@ -159,7 +161,10 @@ TEST_F(MaintenanceTest, CompactingTwiceLeavesAWorkingDatabase)
         EXPECT_EQ(m_form->currentBottle(), bottle);
         EXPECT_TRUE(m_form->isEnabled());
     }
-    EXPECT_FALSE(QFileInfo::exists(maintenance::tildeName(file)));
+    EXPECT_FALSE(QFileInfo::exists(app::strandedName(file)));
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("TONNEL.MDB")})
+        << "no work file is left beside the database";
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(count(QStringLiteral("BACKUP"), QStringLiteral("Description='Compactage de la base de données'")), 2);
 
@@ -168,17 +173,16 @@ TEST_F(MaintenanceTest, CompactingTwiceLeavesAWorkingDatabase)
     EXPECT_EQ(count(QStringLiteral("BACKUP")), 2) << "No changes nothing";
 }
 
-TEST_F(MaintenanceTest, LeftoverTildeFileRefusesCompaction)
+// Compaction no longer goes through the "~" name; one left by an older
+// version is the user's to inspect, and stays as it is.
+TEST_F(MaintenanceTest, LeftoverTildeFileIsLeftAlone)
 {
     const QString file = data().settings().databasePath();
-    const QString tilde = maintenance::tildeName(file);
+    const QString tilde = app::strandedName(file);
     EXPECT_TRUE(tilde.endsWith(QStringLiteral("/TONNEL~.MDB")));
     writeFile(tilde, "left by an earlier failure");
-    const QByteArray before = readFile(file);
-    EXPECT_FALSE(maintenance::compactDatabase(data()));
-    EXPECT_TRUE(prompt::lastText().contains(tilde)) << prompt::lastText().toStdString();
+    EXPECT_TRUE(maintenance::compactDatabase(data()));
     EXPECT_EQ(readFile(tilde), "left by an earlier failure");
-    EXPECT_EQ(readFile(file), before);
     ASSERT_TRUE(data().isConnected());
     EXPECT_GT(count(QStringLiteral("WINE")), 0);
 }

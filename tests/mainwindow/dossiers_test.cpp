@@ -1,9 +1,12 @@
 #include "mainwindow/dossiercommands.h"
 #include "mainwindow/dossierwindows.h"
 #include "mainwindow/mainform.h"
+#include "platform/cabinet.h"
+#include "platform/ini.h"
 #include "platform/prompt.h"
 #include "storage/dossiers.h"
 #include "support/controls.h"
+#include "support/files.h"
 #include "support/mainwindowtest.h"
 #include "support/typing.h"
 
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <tuple>
 
 TEST(DossierCommandsNames, DeletionBackupFile)
 {
@@ -200,4 +204,89 @@ TEST_F(DossierTest, DeletionAfterBackup)
     EXPECT_EQ(m_form->currentDossier(), -1);
     EXPECT_TRUE(m_form->isEnabled());
     EXPECT_FALSE(command("Popup_File_Open")->isEnabled()); // no dossier left
+    // The user is told where the copy made before the deletion is.
+    const QString written = scalar(QStringLiteral("SELECT Path FROM BACKUP")).toString();
+    EXPECT_EQ(prompt::asked().last().message.icon, prompt::Icon::Information);
+    EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("Le dossier a été supprimé.")));
+    EXPECT_TRUE(prompt::lastText().contains(written)) << prompt::lastText().toStdString();
+}
+
+// A deletion the database refuses leaves the whole dossier, and says where
+// the copy made just before is.
+TEST_F(DossierTest, RefusedDeletionKeepsTheDossier)
+{
+    db().exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON WINE BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const qint64 wines = count(QStringLiteral("WINE"), QStringLiteral("Id_File=1"));
+    const qint64 bottles = count(QStringLiteral("BOTTLE"), QStringLiteral("Id_File=1"));
+    show();
+    prompt::setNextAnswer(prompt::Yes);
+    command("Popup_File_Delete")->trigger();
+    EXPECT_EQ(count(QStringLiteral("PROFILES"), QStringLiteral("ID=1")), 1);
+    EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id_File=1")), wines);
+    EXPECT_EQ(count(QStringLiteral("BOTTLE"), QStringLiteral("Id_File=1")), bottles);
+    const QString written = scalar(QStringLiteral("SELECT Path FROM BACKUP")).toString();
+    EXPECT_EQ(prompt::asked().last().message.icon, prompt::Icon::Error);
+    EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("Le dossier n'a pas pu être supprimé.")))
+        << prompt::lastText().toStdString();
+    EXPECT_TRUE(prompt::lastText().contains(written)) << prompt::lastText().toStdString();
+    EXPECT_EQ(m_form->currentDossier(), 1);
+    EXPECT_TRUE(m_form->isEnabled());
+}
+
+// The numbering settings are kept per dossier: opening one reads its own,
+// and leaving writes them back without touching another dossier's.
+TEST_F(DossierTest, NumberingSettingsFollowTheOpenDossier)
+{
+    db().exec(QStringLiteral("INSERT INTO PROFILES (LoginName, LoginPassword) VALUES ('Deuxième', '')"));
+    const qint64 second = scalar(QStringLiteral("SELECT Max(ID) FROM PROFILES")).toLongLong();
+    const QString file = folders().settingsFile();
+    {
+        IniFile ini(file);
+        for (const auto &[id, prefix, width] : {std::tuple{qint64(1), "UN-", 3}, std::tuple{second, "DEUX-", 5}}) {
+            ini.setValue(QStringLiteral("AutoCalc"), QStringLiteral("CodePrefix#%1").arg(id), QString::fromUtf8(prefix));
+            ini.setInt(QStringLiteral("AutoCalc"), QStringLiteral("FormatCodeCount#%1").arg(id), width);
+        }
+        ASSERT_TRUE(ini.saveAs(file));
+    }
+    show();
+    ASSERT_EQ(m_form->currentDossier(), 1);
+    EXPECT_EQ(m_settings.codePrefix, QStringLiteral("UN-"));
+    EXPECT_EQ(m_settings.formatCodeCount, 3);
+
+    command("Popup_File_Close")->trigger();
+    openThroughList(1);
+    ASSERT_EQ(m_form->currentDossier(), second);
+    EXPECT_EQ(m_settings.codePrefix, QStringLiteral("DEUX-"));
+    EXPECT_EQ(m_settings.formatCodeCount, 5);
+
+    m_settings.codePrefix = QStringLiteral("D2-");
+    m_form->close();
+    const IniFile saved(file);
+    EXPECT_EQ(saved.value(QStringLiteral("AutoCalc"), QStringLiteral("CodePrefix#1")), QStringLiteral("UN-"));
+    EXPECT_EQ(saved.value(QStringLiteral("AutoCalc"), QStringLiteral("FormatCodeCount#1")), QStringLiteral("3"));
+    EXPECT_EQ(saved.value(QStringLiteral("AutoCalc"), QStringLiteral("CodePrefix#%1").arg(second)), QStringLiteral("D2-"));
+    EXPECT_EQ(saved.value(QStringLiteral("AutoCalc"), QStringLiteral("FormatCodeCount#%1").arg(second)), QStringLiteral("5"));
+}
+
+// Two deletions in the same minute would share the archive's name: the
+// second archive takes a new one and the first is kept.
+TEST_F(DossierTest, AutomaticBackupNeverReplacesAnArchive)
+{
+    show();
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (const QDateTime &when : {now, now.addSecs(60)}) {
+        taken << DossierCommands::deletionBackupName(folders(), when);
+        writeFile(taken.last(), "archive of an earlier deletion");
+    }
+    prompt::setNextAnswer(prompt::Yes);
+    command("Popup_File_Delete")->trigger();
+    EXPECT_EQ(count(QStringLiteral("PROFILES"), QStringLiteral("ID=1")), 0);
+    for (const QString &file : taken)
+        EXPECT_EQ(readFile(file), "archive of an earlier deletion");
+    const QString written = scalar(QStringLiteral("SELECT Path FROM BACKUP")).toString();
+    EXPECT_FALSE(taken.contains(written)) << written.toStdString();
+    EXPECT_TRUE(written.endsWith(QStringLiteral("_2.bkp"))) << written.toStdString();
+    EXPECT_TRUE(cabinet::list(written).contains(QStringLiteral("TONNEL.MDB")));
+    EXPECT_TRUE(prompt::lastText().contains(written)) << "the name actually written is the one shown";
 }

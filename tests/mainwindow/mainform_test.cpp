@@ -2,6 +2,7 @@
 #include "cellar/money.h"
 #include "cellar/sortfiles.h"
 #include "cellar/stock.h"
+#include "mainwindow/helpcommands.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "support/controls.h"
@@ -9,6 +10,7 @@
 #include "support/mainwindowtest.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -346,3 +348,55 @@ TEST_F(MainFormTest, GeometryOutsideTheScreenIsCentred)
     EXPECT_EQ(saved.state, QStringLiteral("wsNormal"));
     EXPECT_GE(saved.left, 0);
 }
+
+// Reading the dossiers when the window first shows can fail for two kinds of
+// reasons: the database lacks what this program expects (a version
+// mismatch, with its warning and the web site), or the file cannot be read
+// now (the error says what and what to do; the web site is not opened).
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+TEST_F(MainFormTest, AFailedFirstReadSaysWhatHappened)
+{
+    UrlCatcher urls;
+    {
+        // Another program writes to the file and keeps it.
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(data().settings().databasePath().toUtf8().constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(db().handle(), 0);
+        show();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    EXPECT_EQ(m_form->currentDossier(), -1);
+    ASSERT_FALSE(prompt::asked().isEmpty());
+    EXPECT_EQ(prompt::asked().first().message.icon, prompt::Icon::Error);
+    EXPECT_TRUE(prompt::asked().first().message.text.contains(QStringLiteral("occupée par un autre programme")))
+        << prompt::lastText().toStdString();
+    EXPECT_EQ(prompt::asked().size(), 1) << "one message for one problem";
+    EXPECT_TRUE(urls.opened.isEmpty());
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), QStringLiteral("  LIVRE DE CAVE "));
+
+    m_form.reset();
+    prompt::clear();
+    db().exec(QStringLiteral("ALTER TABLE PROFILES RENAME TO PROFILES_OLD"));
+    show();
+    EXPECT_EQ(m_form->currentDossier(), -1);
+    ASSERT_FALSE(prompt::asked().isEmpty());
+    EXPECT_TRUE(prompt::asked().first().message.text.startsWith(QStringLiteral("INSTABILITE DETECTEE !!")));
+    EXPECT_EQ(prompt::asked().size(), 1) << "one message for one problem";
+    EXPECT_EQ(urls.opened, QList<QUrl>{QUrl(help::kWebSite)});
+    EXPECT_FALSE(command("Popup_File_Open")->isEnabled());
+    EXPECT_TRUE(command("Popup_File_Add")->isEnabled());
+}
+
+#include "mainform_test.moc"

@@ -52,3 +52,14 @@ TEST(IniFile, ReadsOldWindowsTexts)
     EXPECT_EQ(ini.value(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("€ œuvre été"));
     EXPECT_EQ(codepage::toWindows1252(QStringLiteral("€ œ é")), QByteArray("\x80 \x9c \xe9"));
 }
+
+// A UTF-8 file with one line typed in the old code page keeps its other
+// lines as UTF-8.
+TEST(IniFile, ReadsAFileMostlyInUtf8)
+{
+    QTemporaryDir dir;
+    const IniFile ini(
+        write(dir, "[DataBase]\r\nPath=/home/andr\xc3\xa9/Donn\xc3\xa9\x65s\\\r\n[Backup]\r\nPath=Sauvegardes d'\xe9t\xe9\r\n"));
+    EXPECT_EQ(ini.value(QStringLiteral("DataBase"), QStringLiteral("Path")), QStringLiteral("/home/andré/Données\\"));
+    EXPECT_EQ(ini.value(QStringLiteral("Backup"), QStringLiteral("Path")), QStringLiteral("Sauvegardes d'été"));
+}

@@ -95,6 +95,12 @@ QString acquireError(const QString &source)
     return {};
 }
 
+// The test backend cancels its reader thread when a scan stops early; a
+// thread stopped inside the C library can leave one of its locks held and
+// hang the process. A reader that pauses between writes is stopped in its
+// pause instead.
+const QByteArray kSlowReader = "read-delay true\nread-delay-duration 2000\n";
+
 class ScannerTest : public ::testing::Test
 {
 protected:
@@ -207,7 +213,7 @@ TEST_F(ScannerTest, DefaultsScanTheWholeAreaInColourAt150Dpi)
 
 TEST_F(ScannerTest, ScanningCanBeCancelledAndStartedAgain)
 {
-    backend("number_of_devices 1\nread-limit true\nread-limit-size 4096\n");
+    backend("number_of_devices 1\nread-limit true\nread-limit-size 4096\n" + kSlowReader);
     int calls = 0;
     const std::optional<QImage> cancelled =
         scanner::acquire({}, {scanner::Mode::Colour, 100}, [&](qint64, qint64) { return ++calls < 3; });
@@ -229,7 +235,7 @@ TEST_F(ScannerTest, ScannerTroublesAreToldInFrench)
         {"SANE_STATUS_IO_ERROR", "vérifiez qu'il est branché"},
     };
     for (const auto &c : cases) {
-        backend("number_of_devices 1\nread-status-code \"" + QByteArray(c.status) + "\"\n");
+        backend("number_of_devices 1\nread-status-code \"" + QByteArray(c.status) + "\"\n" + kSlowReader);
         const QString error = acquireError(QStringLiteral("test:0"));
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << c.status << ": " << error.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("test:0"))) << error.toStdString();

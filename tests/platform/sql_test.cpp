@@ -1,8 +1,11 @@
 #include "platform/sqlfunctions.h"
 #include "support/fixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <algorithm>
+#include <sqlite3.h>
 
 using sqlfunctions::frenchCompare;
 
@@ -36,9 +39,100 @@ TEST(FrenchText, LikeIgnoresCaseOfAccentedLetters)
         EXPECT_EQ(sqlfunctions::like(c.pattern, c.text, QChar(u'\\')), c.match) << QString::fromUtf16(c.pattern).toStdString();
 }
 
+// Against SQLite's own LIKE on the same random patterns and texts (letters
+// without accents, where both rules agree), backtracking cases included.
+TEST(FrenchText, LikeAgreesWithTheEngineOnRandomPatterns)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ?2 LIKE ?1 ESCAPE '!'", -1, &st, nullptr), SQLITE_OK);
+    QRandomGenerator random(1234);
+    const auto draw = [&](const char *alphabet, int length) {
+        QString s;
+        for (int i = int(random.bounded(length + 1)); i > 0; --i)
+            s += QLatin1Char(alphabet[random.bounded(int(qstrlen(alphabet)))]);
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QString pattern = draw("aAb%%_!", 8);
+        const QString text = draw("aAbB%_!", 10);
+        const QByteArray p = pattern.toUtf8(), t = text.toUtf8();
+        sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const bool engine = sqlite3_column_int(st, 0) != 0;
+        sqlite3_reset(st);
+        ASSERT_EQ(sqlfunctions::like(pattern, text, QChar(u'!')), engine)
+            << "'" << text.toStdString() << "' LIKE '" << pattern.toStdString() << "'";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// Neither the length of the text nor the number of '%' is bounded by the
+// stack: a pattern of 200,000 '%a' against as many letters.
+TEST(FrenchText, LikeNeedsNoStackForLongPatterns)
+{
+    const QString text(400000, u'a');
+    QString pattern;
+    for (int i = 0; i < 200000; ++i)
+        pattern += QStringLiteral("%a");
+    EXPECT_TRUE(sqlfunctions::like(pattern, text));
+    EXPECT_FALSE(sqlfunctions::like(QString(pattern + u'b'), text));
+}
+
 class SqlTest : public CellarTest
 {
 };
+
+// A trigger or a view of a database cannot call the program's functions:
+// only statements the program runs itself can.
+TEST_F(SqlTest, FunctionsAreNotReachableFromTriggers)
+{
+    db().exec(QStringLiteral("CREATE TABLE trap (a TEXT)"));
+    db().exec(QStringLiteral("CREATE TRIGGER spring AFTER INSERT ON trap BEGIN "
+                             "DELETE FROM WINE WHERE upper(Title) LIKE '%'; END"));
+    const qint64 wines = count(QStringLiteral("WINE"));
+    EXPECT_THROW(db().exec(QStringLiteral("INSERT INTO trap VALUES ('x')")), DbError);
+    EXPECT_EQ(count(QStringLiteral("WINE")), wines);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM WINE WHERE upper(Title) LIKE '%'")).toLongLong(), wines);
+}
+
+// The engine's errors reach the user in French, saying what to do, with the
+// engine's own text kept on a detail line.
+TEST_F(SqlTest, EngineErrorsSayInFrenchWhatToDo)
+{
+    struct Case {
+        const char *statement;
+        const char *french;
+        const char *engine;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM BACKUPS", "Une table attendue manque", "no such table: BACKUPS"},
+        {"SELECT Nope FROM WINE", "Une colonne demandée n'existe pas", "no such column: Nope"},
+        {"SELEKT 1", "La requête SQL est incorrecte", "syntax error"},
+        {"PRAGMA query_only=1; DELETE FROM WINE", "La base de données est en lecture seule",
+         "attempt to write a readonly database"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.statement);
+        try {
+            db().exec(QString::fromUtf8(c.statement));
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            const QStringList lines = e.message().split(u'\n');
+            EXPECT_TRUE(lines.first().startsWith(QString::fromUtf8(c.french))) << e.message().toStdString();
+            EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Détail : "))) << e.message().toStdString();
+            EXPECT_TRUE(lines.last().contains(QLatin1String(c.engine))) << e.message().toStdString();
+        }
+    }
+    db().exec(QStringLiteral("PRAGMA query_only=0"));
+    // Codes met where no statement shows them here.
+    for (const int code : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_FULL, SQLITE_IOERR_WRITE, SQLITE_CORRUPT, SQLITE_NOTADB,
+                           SQLITE_CANTOPEN, SQLITE_READONLY_DBMOVED})
+        EXPECT_NE(dberror::frenchText(code, {}), dberror::frenchText(SQLITE_INTERNAL, {})) << code;
+}
 
 TEST_F(SqlTest, RegisteredFunctionsWorkInStatements)
 {
@@ -119,7 +213,15 @@ TEST(Connection, RefusesWhatIsNotADatabase)
     f.write(QByteArray(4096, 'x'));
     f.close();
     Connection c;
-    EXPECT_THROW(c.openFile(path), DbError);
+    try {
+        c.openFile(path);
+        ADD_FAILURE() << "opened";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.primaryCode(), SQLITE_NOTADB);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Ce fichier n'est pas une base de données lisible")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path)));
+    }
     EXPECT_FALSE(c.isOpen());
     EXPECT_THROW(c.openFile(dir.filePath(QStringLiteral("absent.mdb"))), DbError);
 }

@@ -34,6 +34,11 @@ TEST_F(CommandGuard, AFailedCommandIsSaidAndLeavesNothingOpen)
     EXPECT_EQ(count(QStringLiteral("WINE")), wines + 1);
     EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("L'alcool n'a pas pu être enregistré.\n")))
         << prompt::lastText().toStdString();
+    // What the engine reported, said in French, its own text kept as a detail.
+    EXPECT_TRUE(prompt::lastText().contains(QStringLiteral("\nUne table attendue manque dans la base de données")))
+        << prompt::lastText().toStdString();
+    EXPECT_TRUE(prompt::lastText().endsWith(QStringLiteral("\nDétail : no such table: TABLE_ABSENTE")))
+        << prompt::lastText().toStdString();
     EXPECT_EQ(prompt::asked().last().message.icon, prompt::Icon::Error);
     // The database still works for the next command.
     EXPECT_TRUE(command::guard(db(), [&] { insertWine(QStringLiteral("Après")); }));

@@ -121,7 +121,49 @@ TEST_F(StartupTest, SettingsKeepTheirKeysAndDossierSwitches)
     EXPECT_EQ(s.left, -1);
     s.write(path, 3);
     const AppSettings back = AppSettings::read(path, 3);
+    // Values read for one dossier never land on another's keys.
+    AppSettings none = AppSettings::read(path, 0);
+    none.write(path, 3);
+    EXPECT_EQ(AppSettings::read(path, 3).codePrefix, QStringLiteral("VIN-"));
     EXPECT_EQ(back.sortId, 7);
     EXPECT_EQ(back.codePrefix, QStringLiteral("VIN-"));
     EXPECT_TRUE(IniFile(path).hasKey(QStringLiteral("AutoCalc"), QStringLiteral("FormatCodeCount#3")));
+}
+
+// A compaction of an older version cut short left the database only under
+// its "~" name: the start puts it back rather than copying a fresh template
+// over the user's cellar; when both files are there, the "~" one is kept.
+TEST_F(StartupTest, DatabaseStrandedUnderItsTildeNameIsPutBack)
+{
+    QTemporaryDir user;
+    NoProgress progress;
+    const auto first = app::prepare(programFolder(), user.path(), progress);
+    ASSERT_TRUE(first);
+    const QString database = first->db.databasePath();
+    const QString tilde = app::strandedName(database);
+    EXPECT_TRUE(tilde.endsWith(QStringLiteral("/Access/TONNEL~.MDB")));
+    {
+        Connection c;
+        c.openFile(database);
+        c.exec(QStringLiteral("INSERT INTO WINE (Id_File, Title) VALUES (1, 'Témoin')"));
+    }
+    ASSERT_TRUE(QFile::rename(database, tilde));
+
+    prompt::clear();
+    const auto again = app::prepare(programFolder(), user.path(), progress);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->copy, app::FirstStart::NotNeeded);
+    EXPECT_FALSE(QFileInfo::exists(tilde));
+    {
+        Connection c;
+        c.openFile(database);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT Count(*) FROM WINE WHERE Title='Témoin'")).toInt(), 1);
+    }
+    EXPECT_TRUE(prompt::lastText().contains(QStringLiteral("remise sous son nom"))) << prompt::lastText().toStdString();
+
+    writeFile(tilde, "an older copy");
+    prompt::clear();
+    ASSERT_TRUE(app::prepare(programFolder(), user.path(), progress));
+    EXPECT_EQ(readFile(tilde), "an older copy");
+    EXPECT_TRUE(prompt::lastText().contains(QStringLiteral("conservé pour examen"))) << prompt::lastText().toStdString();
 }

@@ -60,10 +60,11 @@ TEST(DbSettings, DataFolderRule)
     DbSettings s = DbSettings::load(f);
     EXPECT_EQ(s.dataFolder, QStringLiteral("/srv/cave/"));
     EXPECT_EQ(s.backupFolder, QStringLiteral("/srv/sauvegardes\\"));
-    // Only the exact default is the folder inside the user data folder.
+    // Only the exact default is the folder "Data" inside the user data
+    // folder; another relative folder is a folder of its own, in it too.
     writeFile(ini, "[DataBase]\r\nPath=data\\\r\n");
     s = DbSettings::load(f);
-    EXPECT_EQ(s.dataFolder, QStringLiteral("data/"));
+    EXPECT_EQ(s.dataFolder, f.userData + QStringLiteral("data/"));
 }
 
 TEST(DbSettings, CopiesDbIniFromTheInstallation)

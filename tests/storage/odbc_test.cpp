@@ -1,4 +1,5 @@
 #include "platform/ini.h"
+#include "platform/progress.h"
 #include "storage/dbversion.h"
 #include "support/fixtures.h"
 
@@ -65,4 +66,61 @@ TEST_F(OdbcTest, NoDataSourceBeforeTheDatabaseIsThere)
     const IniFile registered(userIni);
     const IniFile system(qEnvironmentVariable("ODBCSYSINI") + QStringLiteral("/odbc.ini"));
     EXPECT_FALSE(registered.hasSection(QStringLiteral("TONNEL_ABSENT")) || system.hasSection(QStringLiteral("TONNEL_ABSENT")));
+}
+
+namespace {
+
+// A user data folder whose db.ini asks for the ODBC mode, before any start.
+app::Folders odbcFolders(const QTemporaryDir &dir, const QString &dsn, bool systemWide = false)
+{
+    app::Folders f;
+    f.userData = dir.path() + u'/';
+    f.program = programFolder();
+    QFile::copy(programFolder() + QStringLiteral("Ressources/DB/db.ini"), f.userData + QStringLiteral("db.ini"));
+    IniFile ini(f.userData + QStringLiteral("db.ini"));
+    ini.setValue(QStringLiteral("DataBase"), QStringLiteral("Provider"), QStringLiteral("ODBC"));
+    ini.setValue(QStringLiteral("ODBC"), QStringLiteral("Name"), dsn);
+    if (systemWide)
+        ini.setBool(QStringLiteral("ODBC"), QStringLiteral("SystemDSN"), true);
+    ini.save();
+    return f;
+}
+
+bool registered(const QString &dsn, bool systemWide)
+{
+    const QString file = systemWide ? qEnvironmentVariable("ODBCSYSINI") + QStringLiteral("/odbc.ini")
+                                    : QDir::homePath() + QStringLiteral("/.odbc.ini");
+    return IniFile(file).hasSection(dsn);
+}
+
+} // namespace
+
+// The very first start copies the template, then registers the data source
+// on it: the program connects at once. The data source is the user's own.
+TEST(OdbcStart, FirstStartRegistersTheUsersDataSourceAndConnects)
+{
+    QTemporaryDir dir;
+    const app::Folders f = odbcFolders(dir, QStringLiteral("TONNEL_PREMIER"));
+    NoProgress progress;
+    const auto prepared = app::prepare(programFolder(), f.userData, progress);
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->copy, app::FirstStart::CopiedTemplate);
+    EXPECT_TRUE(registered(QStringLiteral("TONNEL_PREMIER"), false));
+    EXPECT_FALSE(registered(QStringLiteral("TONNEL_PREMIER"), true)) << "not the machine's, even run as root";
+    if (!QSqlDatabase::drivers().contains(QStringLiteral("QODBC")))
+        GTEST_SKIP() << "QODBC driver not installed";
+    TDataModule1 data;
+    ASSERT_NO_THROW(data.connectTo(prepared->db));
+    ASSERT_TRUE(data.isConnected());
+    EXPECT_EQ(dbversion::read(data.ADOConnection1), QStringLiteral("1.93"));
+}
+
+TEST(OdbcStart, MachineWideDataSourceWhenTheSettingsSaySo)
+{
+    QTemporaryDir dir;
+    const app::Folders f = odbcFolders(dir, QStringLiteral("TONNEL_MACHINE"), true);
+    NoProgress progress;
+    ASSERT_TRUE(app::prepare(programFolder(), f.userData, progress));
+    EXPECT_TRUE(registered(QStringLiteral("TONNEL_MACHINE"), true));
+    EXPECT_FALSE(registered(QStringLiteral("TONNEL_MACHINE"), false));
 }

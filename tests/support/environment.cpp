@@ -14,5 +14,9 @@ TestEnvironment::TestEnvironment()
     const QString odbc = m_home.path() + QStringLiteral("/odbc");
     QDir().mkpath(odbc);
     QFile::copy(QStringLiteral("/etc/odbcinst.ini"), odbc + QStringLiteral("/odbcinst.ini"));
+    QFile system(odbc + QStringLiteral("/odbc.ini")); // as the system has it, empty
+    system.open(QIODevice::WriteOnly);
     qputenv("ODBCSYSINI", odbc.toUtf8());
+    // unixODBC finds the user's data sources from the password database, not HOME.
+    qputenv("ODBCINI", (m_home.path() + QStringLiteral("/.odbc.ini")).toUtf8());
 }

@@ -1,0 +1,316 @@
+#include "restore.h"
+
+#include "backup.h"
+#include "compact.h"
+#include "platform/busycursor.h"
+#include "platform/cabinet.h"
+#include "platform/durable.h"
+#include "platform/progress.h"
+#include "platform/prompt.h"
+#include "sqlitefile.h"
+#include "storage/appfolders.h"
+#include "storage/datamodule.h"
+#include "storage/schema.h"
+#include "workfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+namespace maintenance {
+
+namespace {
+
+// An archive of the program holds a compacted database and pictures: a few
+// times smaller once compressed, never hundreds of times.
+constexpr qint64 kMaxExpansion = 200;
+constexpr qint64 kExpansionSlack = 64LL << 20;
+constexpr int kMaxItems = 100000;
+
+const QString kManifest = QStringLiteral("manifest");
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
+
+bool isPicture(const QString &name)
+{
+    return name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive);
+}
+
+bool isDatabase(const QString &name)
+{
+    return name.compare(kArchiveDatabaseName, Qt::CaseInsensitive) == 0;
+}
+
+QString bareName(const QString &name)
+{
+    return name.mid(qMax(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/')) + 1);
+}
+
+QStringList pictures(const QString &folder)
+{
+    QStringList out;
+    for (const QString &n : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (isPicture(n))
+            out << n;
+    return out;
+}
+
+bool move(const QString &from, const QString &to)
+{
+    return QFile::exists(from) && durable::replace(from, to);
+}
+
+// The work folder of a restore, beside the data: new/ holds what was
+// extracted, old/ the pictures taken out of Images/, and the manifest the
+// names of the new pictures once the switch has begun.
+struct Staging {
+    QString root;
+    QString fresh() const { return root + QStringLiteral("/new/"); }
+    QString old() const { return root + QStringLiteral("/old/"); }
+    QString manifest() const { return root + u'/' + kManifest; }
+
+    QStringList newPictures() const
+    {
+        QFile f(manifest());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+};
+
+// Puts the old pictures back: the new ones that reached Images/ go back to
+// new/, the old ones return from old/. Done again after a kill, it ends the same.
+bool undoSwitch(const Staging &s, const QString &images)
+{
+    bool ok = true;
+    for (const QString &n : s.newPictures())
+        if (QFile::exists(images + n) && !QFile::exists(s.fresh() + n))
+            ok &= move(images + n, s.fresh() + n);
+    for (const QString &n : pictures(s.old()))
+        ok &= move(s.old() + n, images + n);
+    durable::syncFolder(images);
+    return ok;
+}
+
+// A journal of the live database left hot by a killed writer would be
+// rolled onto the file that takes its name: it is rolled back onto its own
+// first, by opening it. What stays is not hot and is left to the engine.
+void settleJournal(const QString &database)
+{
+    if (!QFile::exists(database + QStringLiteral("-journal")))
+        return;
+    try {
+        SqliteFile db(database, SqliteFile::Mode::ReadWrite);
+        db.column("SELECT count(*) FROM sqlite_master");
+    } catch (const DbError &) {
+    }
+}
+
+// Pictures first, database last by one rename: until that rename the old
+// state is whole and is put back on any failure. Returns why it failed.
+QString switchIn(const Staging &s, const QString &images, const QString &database, const QString &extracted)
+{
+    QDir().mkpath(images);
+    if (!QDir().mkpath(s.old()))
+        return QStringLiteral("Impossible d'écrire dans le dossier %1.").arg(native(s.root));
+    const QStringList incoming = pictures(s.fresh());
+    QSaveFile manifest(s.manifest());
+    if (!manifest.open(QIODevice::WriteOnly) || manifest.write((incoming.join(u'\n') + u'\n').toUtf8()) < 0 || !manifest.commit())
+        return QStringLiteral("Impossible d'écrire dans le dossier %1.").arg(native(s.root));
+    durable::syncFolder(s.root);
+
+    QString failure;
+    for (const QString &n : pictures(images))
+        if (!move(images + n, s.old() + n)) {
+            failure = QStringLiteral("Impossible de mettre de côté l'image %1.").arg(native(images + n));
+            break;
+        }
+    for (int i = 0; failure.isEmpty() && i < incoming.size(); ++i)
+        if (!move(s.fresh() + incoming[i], images + incoming[i]))
+            failure = QStringLiteral("Impossible de mettre en place l'image %1.").arg(native(images + incoming[i]));
+    durable::syncFolder(images);
+    durable::syncFolder(s.old());
+    durable::syncFolder(s.fresh());
+    if (failure.isEmpty())
+        settleJournal(database);
+    QString why;
+    if (failure.isEmpty() && !durable::replace(extracted, database, &why))
+        failure = QStringLiteral("Impossible de remplacer la base de données %1 (%2).").arg(native(database), why);
+    if (failure.isEmpty())
+        return {};
+    if (!undoSwitch(s, images))
+        failure += QStringLiteral("\nLes images d'avant n'ont pas toutes pu être remises en place : elles se trouvent dans %1.")
+                       .arg(native(s.old()));
+    return failure;
+}
+
+void letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+// Extracts the archive into the staging folder and checks its database.
+// Returns the database's path; throws cabinet::Error with the reason.
+QString extractAndCheck(const QString &archive, const Staging &s, Progress &progress)
+{
+    if (!QDir().mkpath(s.fresh()))
+        throw cabinet::Error(QStringLiteral("impossible d'écrire dans le dossier %1").arg(native(s.root)));
+    const int items = int(cabinet::list(archive).size());
+    progress.setMaximum(items + 1);
+    progress.setPosition(0);
+    cabinet::extractAll(archive, s.fresh(), [&](int, const QString &) {
+        progress.setTask(QStringLiteral("Décompression des fichiers ..."));
+        progress.step();
+        letEventsRun();
+    });
+    progress.step();
+    // Only the database and the pictures are taken: a journal beside the
+    // database would be rolled onto it.
+    QString extracted;
+    for (const QString &n : QDir(s.fresh()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isDatabase(n))
+            extracted = s.fresh() + n;
+        else if (!isPicture(n))
+            QFile::remove(s.fresh() + n);
+    }
+    if (extracted.isEmpty())
+        throw cabinet::Error(QStringLiteral("l'archive ne contient pas de base de données (%1)").arg(kArchiveDatabaseName));
+    QStringList problems;
+    try {
+        Connection probe;
+        probe.openFile(extracted, Connection::Origin::Outside);
+        problems = schema::problems(probe, app::kVersion);
+    } catch (const DbError &e) {
+        problems << e.message();
+    }
+    if (!problems.isEmpty())
+        throw cabinet::Error(QStringLiteral("%1 n'est pas une base de données utilisable : %2")
+                                 .arg(kArchiveDatabaseName, problems.join(QStringLiteral(" ; "))));
+    if (!durable::syncFile(extracted))
+        throw cabinet::Error(QStringLiteral("la base extraite n'a pas pu être écrite sur le disque"));
+    return extracted;
+}
+
+} // namespace
+
+QStringList archiveProblems(const QString &archive, const QString &dataFolder)
+{
+    if (!QFileInfo(archive).isFile())
+        return {QStringLiteral("il est introuvable")};
+    QList<cabinet::Entry> items;
+    try {
+        items = cabinet::entries(archive);
+    } catch (const cabinet::Error &) {
+        return {QStringLiteral("ce n'est pas une archive de sauvegarde")};
+    }
+    QStringList problems;
+    const auto databases =
+        std::count_if(items.begin(), items.end(), [](const cabinet::Entry &e) { return isDatabase(bareName(e.name)); });
+    if (databases == 0)
+        problems << QStringLiteral("l'archive ne contient pas de base de données (%1)").arg(kArchiveDatabaseName);
+    else if (databases > 1)
+        problems << QStringLiteral("l'archive contient plusieurs bases de données (%1)").arg(kArchiveDatabaseName);
+    if (items.size() > kMaxItems)
+        problems << QStringLiteral("l'archive annonce %1 fichiers").arg(items.size());
+    qint64 declared = 0;
+    for (const cabinet::Entry &e : items)
+        declared += e.size;
+    const qint64 size = QFileInfo(archive).size();
+    if (declared > size * kMaxExpansion + kExpansionSlack)
+        problems << QStringLiteral("l'archive annonce %1 Mo une fois décompressée pour %2 Mo : ce n'est pas une sauvegarde "
+                                   "du programme")
+                        .arg(megabytes(declared), megabytes(size));
+    else if (const QStorageInfo disk(dataFolder);
+             disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < declared + (declared >> 4) + (1 << 20))
+        problems << QStringLiteral("il faut %1 Mo de libre sur le disque des données, il en reste %2 Mo")
+                        .arg(megabytes(declared), megabytes(disk.bytesAvailable()));
+    return problems;
+}
+
+bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress)
+{
+    BusyCursor busy;
+    progress.setTask(QStringLiteral("Préparation de la restauration"));
+    progress.setMessage(QStringLiteral("Quelques instants, SVP ..."));
+    letEventsRun();
+    const QString refused = QStringLiteral("Le fichier %1 ne peut pas être restauré : ").arg(native(archive));
+    const QString dataFolder = data.dataFolder();
+    const QStringList problems = archiveProblems(archive, dataFolder);
+    if (!problems.isEmpty()) {
+        prompt::error(refused + problems.join(QStringLiteral(" ; ")) + QStringLiteral(".\nRien n'a été remplacé."));
+        return false;
+    }
+
+    const Staging staging{newWorkPath(dataFolder, QStringLiteral("restore"))};
+    QString extracted;
+    try {
+        extracted = extractAndCheck(archive, staging, progress);
+    } catch (const cabinet::Error &e) {
+        removeWork(staging.root);
+        prompt::error(refused + e.message() + QStringLiteral(".\nRien n'a été remplacé."));
+        return false;
+    }
+
+    progress.setTask(QStringLiteral("Restauration de la base"));
+    letEventsRun();
+    data.ADOConnection1.close();
+    QString failure = switchIn(staging, dataFolder + QStringLiteral("Images/"), databaseFile(data), extracted);
+    // When the old pictures could not all go back, they stay where the next start finds them.
+    if (failure.isEmpty() || QDir(staging.old()).isEmpty())
+        removeWork(staging.root);
+    try {
+        data.connectTo(data.settings());
+    } catch (const DbError &e) {
+        failure += (failure.isEmpty() ? QString() : QStringLiteral("\n")) + e.message();
+    }
+    if (!failure.isEmpty()) {
+        prompt::error(QStringLiteral("La restauration de %1 a échoué.\n%2").arg(native(archive), failure));
+        return false;
+    }
+    try {
+        recordOperation(data, QStringLiteral("Restauration de la base de données"), archive);
+    } catch (const DbError &e) {
+        prompt::warning(QStringLiteral("La sauvegarde %1 a été restaurée, mais l'historique des sauvegardes n'a pas pu être "
+                                       "mis à jour.\n%2")
+                            .arg(native(archive), e.message()));
+    }
+    return true;
+}
+
+QString settleInterruptedRestore(const QString &root, const QString &dataFolder)
+{
+    const Staging s{root};
+    const QString images = dataFolder + QStringLiteral("Images/");
+    QString note;
+    if (QFile::exists(s.manifest())) {
+        bool databaseWaiting = false;
+        for (const QString &n : QDir(s.fresh()).entryList(QDir::Files | QDir::Hidden))
+            databaseWaiting |= isDatabase(n);
+        if (databaseWaiting) {
+            if (!undoSwitch(s, images))
+                return QStringLiteral("Une restauration interrompue n'a pas pu être annulée entièrement : les images d'avant "
+                                      "se trouvent dans %1.")
+                    .arg(native(s.old()));
+            note = QStringLiteral("Une restauration interrompue a été annulée : la base de données et les images sont "
+                                  "celles d'avant la restauration.");
+        } else {
+            note = QStringLiteral("Une restauration interrompue avait déjà remplacé la base de données : elle a été "
+                                  "terminée, avec les images de la sauvegarde.");
+        }
+    }
+    removeWork(root);
+    return note;
+}
+
+} // namespace maintenance
