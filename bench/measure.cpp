@@ -15,6 +15,7 @@
 #include "storage/datamodule.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,14 +60,17 @@ double median(int runs, const std::function<void()> &setup, const std::function<
 }
 
 // One JSON line; extra holds more fields (",\"name\":value...") or nothing.
-void report(const char *name, qint64 n, double ms, double baseline, const QByteArray &extra = {})
+// rss_mb is this process's resident memory unless rss gives another's.
+void report(const char *name, qint64 n, double ms, double baseline, const QByteArray &extra = {}, double rss = 0)
 {
+    if (rss <= 0)
+        rss = residentMb();
     if (baseline > 0)
         std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":%.3f,\"ratio\":%.3f,\"rss_mb\":%.1f%s}\n", name, n,
-                    ms, baseline, ms / baseline, residentMb(), extra.constData());
+                    ms, baseline, ms / baseline, rss, extra.constData());
     else
         std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":null,\"ratio\":null,\"rss_mb\":%.1f%s}\n", name, n,
-                    ms, residentMb(), extra.constData());
+                    ms, rss, extra.constData());
     std::fflush(stdout);
 }
 
@@ -129,6 +133,93 @@ bool runTool(const QString &program, const QStringList &args)
     QProcess p;
     p.start(program, args);
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A copy of a folder and everything under it; false when a file could not
+// be copied.
+bool copyTree(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + u'/' + entry.fileName();
+        if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+// A child program run to its end: the time from its start to its line
+// "painted" (to its exit when it prints none) and the resident memory it
+// printed ("rss_mb N"), 0 when none; a negative time when it failed.
+std::pair<double, double> timedChild(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    QElapsedTimer t;
+    double painted = -1;
+    QByteArray out;
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] {
+        out += p.readAllStandardOutput();
+        if (painted < 0 && out.contains("painted\n"))
+            painted = double(t.nsecsElapsed()) / 1e6;
+    });
+    t.start();
+    p.start(program, args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {-1, 0};
+    const double ended = double(t.nsecsElapsed()) / 1e6;
+    out += p.readAllStandardOutput();
+    if (painted < 0 && out.contains("painted\n"))
+        painted = ended; // seen only at the end
+    double rss = 0;
+    for (const QByteArray &line : out.split('\n'))
+        if (line.startsWith("rss_mb "))
+            rss = line.mid(7).toDouble();
+    return {painted < 0 ? ended : painted, rss};
+}
+
+// The program started as main() starts it, up to the first paint of the
+// dossier's cards, against a bare Qt window started the same way; the two
+// take turns. The program opens the first dossier it finds: it runs on a
+// copy of the data folder where the measured dossier is the only one.
+// rss_mb is the program's own resident memory once its list is whole.
+bool measureColdStart(const QString &dataFolder, const QString &databasePath, qint64 dossier, qint64 wines)
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    QTemporaryDir work;
+    const QString copy = work.filePath(QStringLiteral("data"));
+    const QString locks = work.filePath(QStringLiteral("locks"));
+    if (!copyTree(dataFolder, copy) || !QDir().mkpath(locks)) {
+        std::fprintf(stderr, "cold_start: copie du dossier de données impossible\n");
+        return false;
+    }
+    {
+        const QString file = copy + QDir(dataFolder).relativeFilePath(databasePath).prepend(u'/');
+        sqlite3 *db = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &db);
+        const QByteArray sql = QStringLiteral("DELETE FROM PROFILES WHERE ID<>%1").arg(dossier).toUtf8();
+        const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (rc != SQLITE_OK) {
+            std::fprintf(stderr, "cold_start: base de la copie illisible\n");
+            return false;
+        }
+    }
+    std::vector<double> ours, bare, rss;
+    for (int run = 0; run < 5; ++run) {
+        const auto [ms, mb] = timedChild(folder + QStringLiteral("/tonnel-bench-start"), {copy, locks, QString::number(wines)});
+        const auto [baseline, unused] = timedChild(folder + QStringLiteral("/tonnel-bench-bare"), {});
+        if (ms < 0 || baseline < 0) {
+            std::fprintf(stderr, "cold_start: un programme n'a pas abouti\n");
+            return false;
+        }
+        ours.push_back(ms);
+        bare.push_back(baseline);
+        rss.push_back(mb);
+    }
+    report("cold_start", wines, medianOf(ours), medianOf(bare), {}, medianOf(rss));
+    return true;
 }
 
 // Backup and restore of the whole data folder against the gcab tool on the
@@ -279,6 +370,9 @@ int run(const QString &dataFolder, const QStringList &names)
     const QString name = biggest.at(0, 1).toString();
     const qint64 wines = biggest.at(0, 2).toLongLong();
     const auto wanted = [&](const char *n) { return names.isEmpty() || names.contains(QLatin1String(n)); };
+
+    if (wanted("cold_start") && !measureColdStart(dataFolder, prepared->db.databasePath(), dossier, wines))
+        return 1;
 
     AppSettings settings;
     TMainForm form(data, settings, prepared->folders);
