@@ -385,6 +385,20 @@ int run(const QString &dataFolder, const QStringList &names)
         QApplication::processEvents();
     };
 
+    // Opens the dossier until its whole list is read and painted with its
+    // heading: the first cards show before the rest of the list is read.
+    const auto openWhole = [&] {
+        form.OpenDossier(dossier, name);
+        paint();
+        if (form.wineCards().cardCount() == wines)
+            return;
+        QElapsedTimer patience;
+        patience.start();
+        while (form.wineCards().cardCount() < wines && patience.elapsed() < 60000)
+            QApplication::processEvents();
+        paint();
+    };
+
     if (wanted("open_dossier")) {
         // The two take turns, so that a busy machine weighs on both alike.
         const QString described = c.translate(describedWineMainList(dossier));
@@ -392,26 +406,14 @@ int run(const QString &dataFolder, const QStringList &names)
         for (int run = 0; run < 5; ++run) {
             if (form.currentDossier() >= 0)
                 form.CloseDossier();
-            // Until the whole list is read and painted with its heading: the
-            // first cards show before the rest of the list is read.
-            ours.push_back(median(1, {}, [&] {
-                form.OpenDossier(dossier, name);
-                paint();
-                if (form.wineCards().cardCount() == wines)
-                    return;
-                QElapsedTimer patience;
-                patience.start();
-                while (form.wineCards().cardCount() < wines && patience.elapsed() < 60000)
-                    QApplication::processEvents();
-                paint();
-            }));
+            ours.push_back(median(1, {}, openWhole));
             baseline.push_back(rawStep(prepared->db.databasePath(), described, 1));
         }
         report("open_dossier", wines, medianOf(ours), medianOf(baseline));
     }
     if (wanted("refresh_card")) {
         if (form.currentDossier() != dossier)
-            form.OpenDossier(dossier, name);
+            openWhole();
         const qint64 wine = form.currentWine();
         const qint64 bottle = form.currentBottle();
         int delta = 1;
@@ -429,7 +431,7 @@ int run(const QString &dataFolder, const QStringList &names)
     }
     if (wanted("scroll")) {
         if (form.currentDossier() != dossier)
-            form.OpenDossier(dossier, name);
+            openWhole();
         // Fifty screens down, from five places of the list in turn: the
         // cards coming into sight are read as they come, a page at a time;
         // the worst step is the stall the user would feel.
