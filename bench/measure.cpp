@@ -10,10 +10,12 @@
 #include "platform/sqlfunctions.h"
 #include "search/searchquery.h"
 #include "search/selection.h"
+#include "shell/cardmodels.h"
 #include "storage/bootstrap.h"
 #include "storage/datamodule.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,15 +59,50 @@ double median(int runs, const std::function<void()> &setup, const std::function<
     return times[times.size() / 2];
 }
 
-void report(const char *name, qint64 n, double ms, double baseline)
+// One JSON line; extra holds more fields (",\"name\":value...") or nothing.
+// rss_mb is this process's resident memory unless rss gives another's.
+void report(const char *name, qint64 n, double ms, double baseline, const QByteArray &extra = {}, double rss = 0)
 {
+    if (rss <= 0)
+        rss = residentMb();
     if (baseline > 0)
-        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":%.3f,\"ratio\":%.3f,\"rss_mb\":%.1f}\n", name, n, ms,
-                    baseline, ms / baseline, residentMb());
+        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":%.3f,\"ratio\":%.3f,\"rss_mb\":%.1f%s}\n", name, n,
+                    ms, baseline, ms / baseline, rss, extra.constData());
     else
-        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":null,\"ratio\":null,\"rss_mb\":%.1f}\n", name, n, ms,
-                    residentMb());
+        std::printf("{\"name\":\"%s\",\"n\":%lld,\"ms\":%.3f,\"baseline_ms\":null,\"ratio\":null,\"rss_mb\":%.1f%s}\n", name, n,
+                    ms, rss, extra.constData());
     std::fflush(stdout);
+}
+
+double medianOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// WineMainList as the main window's description gives it: its sixteen
+// columns, grouped by each of them, in title order. open_dossier is weighed
+// against this statement whatever the program runs to open a dossier.
+QString describedWineMainList(qint64 dossier)
+{
+    return QStringLiteral(
+               "SELECT WINE.Id as [Id], WINE.Code as [WineCode], WINE.Title as [Title], WINE.Cepage as [Cepage], "
+               "WINE.Color as [Color], WINE.Rate as [Rate], WINE.Classification as [Classification], "
+               "WINE.Category as [Category], WINE.CellarTemperature as [CellarTemperature], "
+               "WINE.ServeTemperature as [ServeTemperature], WINE_COUNTRY.Title as [Country], WINE_REGION.Title as [Region], "
+               "WINE_APPELLATION.Title as [Appellation], WINE.Remark1 as [Remark1], PRODUCER.Title as [Producer], "
+               "Sum(BOTTLE.Quantity) as [Quantity]\n"
+               "FROM (((((WINE LEFT JOIN WINE_COUNTRY ON WINE.Id_Country = WINE_COUNTRY.Id) LEFT JOIN WINE_REGION ON "
+               "WINE.Id_Region = WINE_REGION.Id) LEFT JOIN WINE_APPELLATION ON WINE.Id_Appellation = WINE_APPELLATION.Id) "
+               "LEFT JOIN BOTTLE ON WINE.Id = BOTTLE.Id_Wine) LEFT JOIN COMPAGNY AS PURCHASECOMPAGNY ON "
+               "BOTTLE.Id_PurchaseCompagny = PURCHASECOMPAGNY.Id) LEFT JOIN COMPAGNY AS PRODUCER ON WINE.Id_Producer = "
+               "PRODUCER.Id\n"
+               "WHERE WINE.Id_File=%1\n"
+               "GROUP BY WINE.Id, WINE.Code, WINE.Reference, WINE.Title, WINE.Cepage, WINE.Color, WINE.Rate, "
+               "WINE.Classification, WINE.Category, WINE.CellarTemperature, WINE.ServeTemperature, WINE_COUNTRY.Title, "
+               "WINE_REGION.Title, WINE_APPELLATION.Title, WINE.Remark1, PRODUCER.Title\n"
+               "ORDER BY WINE.Title")
+        .arg(dossier);
 }
 
 // The statement stepped through the SQLite C API on a connection of its own,
@@ -96,6 +133,93 @@ bool runTool(const QString &program, const QStringList &args)
     QProcess p;
     p.start(program, args);
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A copy of a folder and everything under it; false when a file could not
+// be copied.
+bool copyTree(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + u'/' + entry.fileName();
+        if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+// A child program run to its end: the time from its start to its line
+// "painted" (to its exit when it prints none) and the resident memory it
+// printed ("rss_mb N"), 0 when none; a negative time when it failed.
+std::pair<double, double> timedChild(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    QElapsedTimer t;
+    double painted = -1;
+    QByteArray out;
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] {
+        out += p.readAllStandardOutput();
+        if (painted < 0 && out.contains("painted\n"))
+            painted = double(t.nsecsElapsed()) / 1e6;
+    });
+    t.start();
+    p.start(program, args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {-1, 0};
+    const double ended = double(t.nsecsElapsed()) / 1e6;
+    out += p.readAllStandardOutput();
+    if (painted < 0 && out.contains("painted\n"))
+        painted = ended; // seen only at the end
+    double rss = 0;
+    for (const QByteArray &line : out.split('\n'))
+        if (line.startsWith("rss_mb "))
+            rss = line.mid(7).toDouble();
+    return {painted < 0 ? ended : painted, rss};
+}
+
+// The program started as main() starts it, up to the first paint of the
+// dossier's cards, against a bare Qt window started the same way; the two
+// take turns. The program opens the first dossier it finds: it runs on a
+// copy of the data folder where the measured dossier is the only one.
+// rss_mb is the program's own resident memory once its list is whole.
+bool measureColdStart(const QString &dataFolder, const QString &databasePath, qint64 dossier, qint64 wines)
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    QTemporaryDir work;
+    const QString copy = work.filePath(QStringLiteral("data"));
+    const QString locks = work.filePath(QStringLiteral("locks"));
+    if (!copyTree(dataFolder, copy) || !QDir().mkpath(locks)) {
+        std::fprintf(stderr, "cold_start: copie du dossier de données impossible\n");
+        return false;
+    }
+    {
+        const QString file = copy + QDir(dataFolder).relativeFilePath(databasePath).prepend(u'/');
+        sqlite3 *db = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &db);
+        const QByteArray sql = QStringLiteral("DELETE FROM PROFILES WHERE ID<>%1").arg(dossier).toUtf8();
+        const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (rc != SQLITE_OK) {
+            std::fprintf(stderr, "cold_start: base de la copie illisible\n");
+            return false;
+        }
+    }
+    std::vector<double> ours, bare, rss;
+    for (int run = 0; run < 5; ++run) {
+        const auto [ms, mb] = timedChild(folder + QStringLiteral("/tonnel-bench-start"), {copy, locks, QString::number(wines)});
+        const auto [baseline, unused] = timedChild(folder + QStringLiteral("/tonnel-bench-bare"), {});
+        if (ms < 0 || baseline < 0) {
+            std::fprintf(stderr, "cold_start: un programme n'a pas abouti\n");
+            return false;
+        }
+        ours.push_back(ms);
+        bare.push_back(baseline);
+        rss.push_back(mb);
+    }
+    report("cold_start", wines, medianOf(ours), medianOf(bare), {}, medianOf(rss));
+    return true;
 }
 
 // Backup and restore of the whole data folder against the gcab tool on the
@@ -247,6 +371,9 @@ int run(const QString &dataFolder, const QStringList &names)
     const qint64 wines = biggest.at(0, 2).toLongLong();
     const auto wanted = [&](const char *n) { return names.isEmpty() || names.contains(QLatin1String(n)); };
 
+    if (wanted("cold_start") && !measureColdStart(dataFolder, prepared->db.databasePath(), dossier, wines))
+        return 1;
+
     AppSettings settings;
     TMainForm form(data, settings, prepared->folders);
     form.resize(1200, 800);
@@ -258,21 +385,35 @@ int run(const QString &dataFolder, const QStringList &names)
         QApplication::processEvents();
     };
 
-    if (wanted("open_dossier")) {
+    // Opens the dossier until its whole list is read and painted with its
+    // heading: the first cards show before the rest of the list is read.
+    const auto openWhole = [&] {
         form.OpenDossier(dossier, name);
-        QStringList sql = form.wineMainList().sql();
-        const double baseline = rawStep(prepared->db.databasePath(), c.translate(sql.join(u'\n')), 5);
-        const double ms = median(
-            5, [&] { form.CloseDossier(); },
-            [&] {
-                form.OpenDossier(dossier, name);
-                paint();
-            });
-        report("open_dossier", wines, ms, baseline);
+        paint();
+        if (form.wineCards().cardCount() == wines)
+            return;
+        QElapsedTimer patience;
+        patience.start();
+        while (form.wineCards().cardCount() < wines && patience.elapsed() < 60000)
+            QApplication::processEvents();
+        paint();
+    };
+
+    if (wanted("open_dossier")) {
+        // The two take turns, so that a busy machine weighs on both alike.
+        const QString described = c.translate(describedWineMainList(dossier));
+        std::vector<double> ours, baseline;
+        for (int run = 0; run < 5; ++run) {
+            if (form.currentDossier() >= 0)
+                form.CloseDossier();
+            ours.push_back(median(1, {}, openWhole));
+            baseline.push_back(rawStep(prepared->db.databasePath(), described, 1));
+        }
+        report("open_dossier", wines, medianOf(ours), medianOf(baseline));
     }
     if (wanted("refresh_card")) {
         if (form.currentDossier() != dossier)
-            form.OpenDossier(dossier, name);
+            openWhole();
         const qint64 wine = form.currentWine();
         const qint64 bottle = form.currentBottle();
         int delta = 1;
@@ -290,29 +431,30 @@ int run(const QString &dataFolder, const QStringList &names)
     }
     if (wanted("scroll")) {
         if (form.currentDossier() != dossier)
-            form.OpenDossier(dossier, name);
-        // Painting reads the cards held in memory: no statement may run.
-        int statements = 0;
-        sqlite3_trace_v2(
-            c.handle(), SQLITE_TRACE_STMT,
-            [](unsigned, void *count, void *, void *) {
-                ++*static_cast<int *>(count);
-                return 0;
-            },
-            &statements);
+            openWhole();
+        // Fifty screens down, from five places of the list in turn: the
+        // cards coming into sight are read as they come, a page at a time;
+        // the worst step is the stall the user would feel.
+        const WineCardModel &model = form.wineCards();
         QListView *view = cards;
-        const double ms = median(5, {}, [&] {
-            for (int step = 0; step < 50; ++step) {
-                view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->viewport()->height());
-                view->viewport()->repaint();
-            }
-        });
-        sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr);
-        report("scroll", 50, ms, 0);
-        if (statements != 0) {
-            std::fprintf(stderr, "scroll: %d statements ran while painting\n", statements);
-            return 1;
-        }
+        double worst = 0;
+        qint64 read = 0;
+        int start = 0;
+        const double ms = median(
+            5, [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 5 * start++); },
+            [&] {
+                const qint64 before = model.cardsRead();
+                for (int step = 0; step < 50; ++step) {
+                    QElapsedTimer t;
+                    t.start();
+                    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->viewport()->height());
+                    view->viewport()->repaint();
+                    worst = std::max(worst, double(t.nsecsElapsed()) / 1e6);
+                }
+                read = model.cardsRead() - before;
+            });
+        report("scroll", 50, ms, 0,
+               QStringLiteral(",\"worst_step_ms\":%1,\"cards_read\":%2").arg(worst, 0, 'f', 3).arg(read).toUtf8());
     }
     form.close();
     const QString file = prepared->db.databasePath();

@@ -2,59 +2,51 @@
 #include "storage/appfolders.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QProgressBar>
 #include <QScreen>
-#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kLeft = 40, kTop = 36, kBottom = 28, kGaugeHeight = 6;
+
+QFont sized(qreal points, QFont::Weight weight = QFont::Normal, bool italic = false)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    font.setItalic(italic);
+    return font;
+}
+
+} // namespace
 
 TSplash::TSplash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , Lab_Info(new QLabel(this))
-    , Gauge(new QProgressBar(this))
+    , m_maker(sized(11, QFont::DemiBold))
+    , m_title(sized(30, QFont::DemiBold))
+    , m_tagline(sized(11, QFont::Normal, true))
+    , m_small(sized(9))
 {
     setObjectName(QStringLiteral("Splash"));
     setFixedSize(560, 320);
     setWindowTitle(app::kDisplayName);
-
-    auto *title = new QLabel(QStringLiteral("Tonnel à vin"), this);
-    title->setObjectName(QStringLiteral("Lab_Title"));
-    auto *maker = new QLabel(QStringLiteral("KORVANE"), this);
-    maker->setObjectName(QStringLiteral("Lab_Maker"));
-    auto *tagline = new QLabel(QStringLiteral("Votre cave, bouteille après bouteille"), this);
-    tagline->setObjectName(QStringLiteral("Lab_Tagline"));
-    auto *version = new QLabel(QStringLiteral("Version ") + app::kVersion, this);
-    version->setObjectName(QStringLiteral("Lab_Version"));
-    Lab_Info->setObjectName(QStringLiteral("Lab_Info"));
-    Gauge->setObjectName(QStringLiteral("Gauge"));
-    Gauge->setTextVisible(false);
-    Gauge->setFixedHeight(6);
-    Gauge->setRange(0, 8);
-
-    setStyleSheet(QStringLiteral("QLabel { color: #f4e9dc; background: transparent; }"
-                                 "#Lab_Maker { color: #d9b26f; font-size: 11pt; letter-spacing: 6px; font-weight: 600; }"
-                                 "#Lab_Title { font-family: 'DejaVu Serif', serif; font-size: 30pt; font-weight: 600; }"
-                                 "#Lab_Tagline { color: #e3cbb6; font-size: 11pt; font-style: italic; }"
-                                 "#Lab_Version { color: #c9a98f; font-size: 9pt; }"
-                                 "#Lab_Info { color: #f4e9dc; font-size: 9pt; }"
-                                 "QProgressBar { background: rgba(255,255,255,40); border: none; border-radius: 3px; }"
-                                 "QProgressBar::chunk { background: #d9b26f; border-radius: 3px; }"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 36, 40, 28);
-    layout->setSpacing(4);
-    layout->addWidget(maker);
-    layout->addWidget(title);
-    layout->addWidget(tagline);
-    layout->addStretch(1);
-    layout->addWidget(version);
-    layout->addSpacing(10);
-    layout->addWidget(Lab_Info);
-    layout->addSpacing(4);
-    layout->addWidget(Gauge);
-
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_maker.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    m_title.setFamilies({QStringLiteral("DejaVu Serif"), QStringLiteral("serif")});
     move(QApplication::primaryScreen()->availableGeometry().center() - rect().center());
+}
+
+QRect TSplash::gaugeRect() const
+{
+    return QRect(kLeft, height() - kBottom - kGaugeHeight, width() - 2 * kLeft, kGaugeHeight);
+}
+
+QRect TSplash::infoRect() const
+{
+    const int line = QFontMetrics(m_small).height();
+    return QRect(kLeft, gaugeRect().top() - 8 - line, width() - 2 * kLeft, line);
 }
 
 void TSplash::paintEvent(QPaintEvent *)
@@ -82,29 +74,56 @@ void TSplash::paintEvent(QPaintEvent *)
     wine.cubicTo(c + QPointF(25, 38), c + QPointF(40, 25), c + QPointF(45, -10));
     wine.closeSubpath();
     p.fillPath(wine, QColor(160, 30, 60, 170));
+
+    // The texts, top down, and the version above the information line.
+    const auto line = [&](const QFont &font, const QColor &color, int top, const QString &text) {
+        p.setFont(font);
+        p.setPen(color);
+        const int height = QFontMetrics(font).height();
+        p.drawText(QRect(kLeft, top, width() - 2 * kLeft, height), Qt::AlignLeft | Qt::AlignVCenter, text);
+        return top + height;
+    };
+    int y = line(m_maker, QColor(0xd9, 0xb2, 0x6f), kTop, QStringLiteral("KORVANE")) + 4;
+    y = line(m_title, QColor(0xf4, 0xe9, 0xdc), y, QStringLiteral("Tonnel à vin")) + 4;
+    line(m_tagline, QColor(0xe3, 0xcb, 0xb6), y, QStringLiteral("Votre cave, bouteille après bouteille"));
+    const QRect info = infoRect();
+    line(m_small, QColor(0xc9, 0xa9, 0x8f), info.top() - 14 - info.height(), QStringLiteral("Version ") + app::kVersion);
+    line(m_small, QColor(0xf4, 0xe9, 0xdc), info.top(), m_info);
+
+    const QRectF gauge = gaugeRect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.drawRoundedRect(gauge, 3, 3);
+    if (m_maximum > 0 && m_gauge > 0) {
+        p.setBrush(QColor(0xd9, 0xb2, 0x6f));
+        p.drawRoundedRect(
+            QRectF(gauge.left(), gauge.top(), gauge.width() * std::min(m_gauge, m_maximum) / m_maximum, gauge.height()), 3, 3);
+    }
 }
 
+// The line is painted with the events that run (its own part only); the
+// whole window is never painted again for it.
 void TSplash::setInfo(const QString &text)
 {
-    Lab_Info->setText(text);
-    if (isVisible())
-        repaint();
+    if (text != m_info) {
+        m_info = text;
+        update(infoRect());
+    }
     QCoreApplication::processEvents();
 }
 
 void TSplash::setGaugeMaximum(int maximum)
 {
-    Gauge->setMaximum(maximum);
+    m_maximum = maximum;
 }
 
+// Start-up does not hand events back between steps: the gauge is painted at
+// once, and only the gauge, when it moves.
 void TSplash::setGauge(int position)
 {
-    Gauge->setValue(position);
+    if (position == m_gauge)
+        return;
+    m_gauge = position;
     if (isVisible())
-        repaint();
-}
-
-int TSplash::gauge() const
-{
-    return Gauge->value();
+        repaint(gaugeRect());
 }

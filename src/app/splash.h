@@ -1,11 +1,9 @@
 #pragma once
 #include <QWidget>
 
-class QLabel;
-class QProgressBar;
-
 // The window shown while the program starts: its name, version, an
-// information line and a gauge.
+// information line and a gauge. It paints itself whole, without child
+// widgets or style sheet: it is the first window of every start.
 class TSplash : public QWidget
 {
     Q_OBJECT
@@ -14,12 +12,18 @@ public:
     void setInfo(const QString &text); // shows it and lets pending events run
     void setGaugeMaximum(int maximum);
     void setGauge(int position);
-    int gauge() const;
+    int gauge() const { return m_gauge; }
+    QString info() const { return m_info; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *Lab_Info;
-    QProgressBar *Gauge;
+    QRect infoRect() const;
+    QRect gaugeRect() const;
+
+    QFont m_maker, m_title, m_tagline, m_small;
+    QString m_info;
+    int m_gauge = 0;
+    int m_maximum = 8;
 };

@@ -3,6 +3,7 @@
 #include "stock.h"
 #include "years.h"
 
+#include <QRegularExpression>
 #include <map>
 #include <string_view>
 
@@ -40,6 +41,11 @@ constexpr std::pair<const char *, const char *> kWineSide[] = {{"WINE.Code", "Wi
                                                                {"WINE_REGION.Title", "Region"},
                                                                {"WINE_APPELLATION.Title", "Appellation"},
                                                                {"PRODUCER.Title", "Producer"}};
+
+// Every other column of the wine lists depends on the wine's key: grouping
+// by it alone gives the same rows as grouping by each column, without
+// comparing a dozen texts per bottle line in a temporary index.
+const QString kGroupByWine = QStringLiteral("GROUP BY WINE.Id");
 
 QStringList lines(std::initializer_list<QString> parts)
 {
@@ -87,11 +93,7 @@ QStringList wineMainList()
                                    {"Sum(BOTTLE.Quantity*BOTTLE.PurchaseValue)", "ValueTotal"}});
     out.last() += u',';
     out << figures::belowCondition(figures::kWineStock, QStringLiteral("WINE.AlarmStock")) + QStringLiteral(" as [Alarm]");
-    out << wineFrom() << QStringLiteral("WHERE WINE.Id_File=-1")
-        << QStringLiteral("GROUP BY WINE.Id, WINE.Code, WINE.Reference, WINE.Title, WINE.Cepage, WINE.Color, WINE.Rate, "
-                          "WINE.Classification, WINE.Category, WINE.CellarTemperature, WINE.ServeTemperature, "
-                          "WINE_COUNTRY.Title, WINE_REGION.Title, WINE_APPELLATION.Title, WINE.Remark1, PRODUCER.Title")
-        << QStringLiteral("ORDER BY WINE.Title");
+    out << wineFrom() << QStringLiteral("WHERE WINE.Id_File=-1") << kGroupByWine << QStringLiteral("ORDER BY WINE.Title");
     return out;
 }
 
@@ -154,12 +156,8 @@ QStringList wineList()
                                    {"WINE_APPELLATION.Title", "Appellation"},
                                    {"PRODUCER.Title", "Producer"},
                                    {"Sum(BOTTLE.Quantity)", "Quantity"}});
-    out << wineFrom() << QStringLiteral("WHERE WINE.Id_File=-1")
-        << QStringLiteral("GROUP BY WINE.Id, WINE.Code, WINE.Reference, WINE.Title, WINE.Cepage, WINE.Color, "
-                          "WINE.Classification, WINE.Category, WINE.CellarTemperature, WINE.ServeTemperature, "
-                          "WINE_COUNTRY.Title, WINE_REGION.Title, WINE_APPELLATION.Title, WINE.AlarmStock, "
-                          "WINE.PurchaseStock, PRODUCER.Title")
-        << QStringLiteral("HAVING 1=1") << QStringLiteral("ORDER BY WINE.Title");
+    out << wineFrom() << QStringLiteral("WHERE WINE.Id_File=-1") << kGroupByWine << QStringLiteral("HAVING 1=1")
+        << QStringLiteral("ORDER BY WINE.Title");
     return out;
 }
 
@@ -267,13 +265,17 @@ private:
     std::map<std::string_view, int> m_index;
 };
 
-WineCard makeWineCard(ColumnIndex &v, int r, const Colours &colours)
+// A thumbnail as stored, null when there is none or it does not decode.
+QImage thumbnailOf(const QVariant &stored)
+{
+    return stored.isNull() ? QImage() : QImage::fromData(stored.toByteArray());
+}
+
+WineCard makeWineCard(ColumnIndex &v, int r, const Colours &colours, bool thumbnail)
 {
     WineCard card;
     card.id = v(r, "Id").toLongLong();
-    const QVariant stock = v(r, "Quantity");
-    card.stock = stock.isNull() ? 0 : qint64(stock.toDouble());
-    card.code = v(r, "WineCode").toString();
+    card.code = v(r, "Code").toString();
     card.title = v(r, "Title").toString();
     card.cepage = v(r, "Cepage").toString();
     card.color = v(r, "Color").toString();
@@ -285,7 +287,6 @@ WineCard makeWineCard(ColumnIndex &v, int r, const Colours &colours)
     card.region = v(r, "Region").toString();
     card.appellation = v(r, "Appellation").toString();
     card.producer = v(r, "Producer").toString();
-    card.alarm = v(r, "Alarm").toBool();
     card.rate = int(v(r, "Rate").toLongLong());
     const auto colour = colours.find(card.color.toLower());
     if (colour != colours.end()) {
@@ -294,7 +295,27 @@ WineCard makeWineCard(ColumnIndex &v, int r, const Colours &colours)
     }
     card.alcohol = v(r, "Alcohol");
     card.food = v(r, "Food").toString();
+    if (thumbnail)
+        card.thumbnail = thumbnailOf(v(r, "ImgMini2"));
     return card;
+}
+
+// The alias a select line gives its column ("expr as [Name],"), or none.
+QString aliasOf(const QString &selectLine)
+{
+    static const QRegularExpression alias(QStringLiteral(R"(\bas\s+\[([^\]]+)\]\s*,?\s*$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const auto m = alias.match(selectLine);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Whether an ORDER BY line names the alias on its own, not as a table's
+// column ("Quantity" or "[Quantity]", not "WINE.Quantity").
+bool namesAlias(const QString &orderBy, const QString &alias)
+{
+    const QRegularExpression word(QStringLiteral(R"((?<![\w.\]])\[?%1\]?(?![\w.]))").arg(QRegularExpression::escape(alias)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    return word.match(orderBy).hasMatch();
 }
 
 } // namespace
@@ -339,26 +360,174 @@ Totals &Totals::operator-=(const Totals &o)
     return *this;
 }
 
-bool inAlarm(const ResultSet &rows, int r)
+namespace {
+
+// WineMainList's lines in their parts: the select lines, then the rest from
+// the FROM line on, with its WHERE and ORDER BY lines found as the program
+// finds them.
+struct ListLines {
+    QStringList select, rest;
+    qsizetype where = -1, orderBy = -1;
+
+    explicit ListLines(const QStringList &lines)
+    {
+        qsizetype from = 0;
+        while (from < lines.size() && !lines[from].trimmed().startsWith(u"FROM", Qt::CaseInsensitive))
+            ++from;
+        select = lines.mid(0, from);
+        rest = lines.mid(from);
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            const QString upper = rest[i].toUpper();
+            if (where < 0 && upper.contains(u"WHERE"))
+                where = i;
+            if (orderBy < 0 && upper.contains(u"ORDER BY"))
+                orderBy = i;
+        }
+    }
+    QString whereLine() const { return where < 0 ? QString() : rest[where]; }
+    QString orderLine() const { return orderBy < 0 ? QString() : rest[orderBy]; }
+    // The select lines whose alias the ORDER BY line names.
+    QStringList sortedOn() const
+    {
+        QStringList out;
+        for (const QString &line : select) {
+            const QString alias = aliasOf(line);
+            if (!alias.isEmpty() && namesAlias(orderLine(), alias))
+                out << line;
+        }
+        return out;
+    }
+};
+
+// Ties keep one order from one reading to the next, and between the first
+// rows and the whole list.
+QString withTieBreak(const QString &orderLine)
 {
-    ColumnIndex v(rows);
-    return v(r, "Alarm").toBool();
+    return orderLine + QStringLiteral(", WINE.Id");
 }
 
-Totals totalsOf(const ResultSet &rows, int r)
+QString marks(qsizetype count)
 {
-    ColumnIndex v(rows);
-    return {v(r, "Quantity").toDouble(), v(r, "PurchaseTotal").toDouble(), v(r, "ValueTotal").toDouble()};
+    QStringList out;
+    for (qsizetype i = 0; i < count; ++i)
+        out << QStringLiteral("?");
+    return out.join(QStringLiteral(", "));
 }
 
-ResultSet oneWine(const Dataset &wineMainList, qint64 wine)
+const QString kCardFrom = QStringLiteral(
+    "FROM (((WINE LEFT JOIN WINE_COUNTRY ON WINE.Id_Country = WINE_COUNTRY.Id) LEFT JOIN WINE_REGION ON WINE.Id_Region = "
+    "WINE_REGION.Id) LEFT JOIN WINE_APPELLATION ON WINE.Id_Appellation = WINE_APPELLATION.Id) LEFT JOIN COMPAGNY AS PRODUCER "
+    "ON WINE.Id_Producer = PRODUCER.Id");
+
+// The rows statement, its WHERE line narrowed by narrowing (" AND ...").
+QString rowsStatement(const QStringList &wineMainList, const QString &narrowing)
 {
-    QStringList sql = wineMainList.sql();
-    const int where = wineMainList.findClauseLine(QStringLiteral("WHERE"));
-    if (where < 0)
+    ListLines lines(wineMainList);
+    const QStringList own{QStringLiteral("Id"), QStringLiteral("Quantity"), QStringLiteral("PurchaseTotal"),
+                          QStringLiteral("ValueTotal"), QStringLiteral("Alarm")};
+    QStringList select{QStringLiteral("SELECT WINE.Id as [Id], Sum(BOTTLE.Quantity) as [Quantity], "
+                                      "Sum(BOTTLE.Quantity*BOTTLE.PurchasePrice) as [PurchaseTotal], "
+                                      "Sum(BOTTLE.Quantity*BOTTLE.PurchaseValue) as [ValueTotal], ")
+                       + figures::belowCondition(figures::kWineStock, QStringLiteral("WINE.AlarmStock"))
+                       + QStringLiteral(" as [Alarm]")};
+    // A sort on a column of the list named by its alias needs that column.
+    for (QString line : lines.sortedOn()) {
+        if (own.contains(aliasOf(line), Qt::CaseInsensitive))
+            continue;
+        line = line.trimmed();
+        if (line.startsWith(u"SELECT ", Qt::CaseInsensitive))
+            line = line.mid(7);
+        if (line.endsWith(u','))
+            line.chop(1);
+        select.last() += u',';
+        select << line;
+    }
+    if (lines.where >= 0)
+        lines.rest[lines.where] += narrowing;
+    if (lines.orderBy >= 0)
+        lines.rest[lines.orderBy] = withTieBreak(lines.rest[lines.orderBy]);
+    return (select + lines.rest).join(u'\n');
+}
+
+std::vector<WineRow> readRows(Connection &c, const QString &statement, const QVariantList &binds)
+{
+    std::vector<WineRow> rows;
+    c.forEachRow(statement, binds, [&](const RowReader &r) {
+        rows.push_back({r.integer(0), {r.number(1), r.number(2), r.number(3)}, r.integer(4) != 0});
+    });
+    return rows;
+}
+
+} // namespace
+
+QString wineRowsStatement(const QStringList &wineMainList, qint64 wine)
+{
+    return rowsStatement(wineMainList, wine >= 0 ? QStringLiteral(" AND WINE.Id=") + QString::number(wine) : QString());
+}
+
+std::vector<WineRow> wineRows(Connection &c, const QStringList &wineMainList, qint64 wine)
+{
+    return readRows(c, wineRowsStatement(wineMainList, wine), {});
+}
+
+namespace {
+
+bool needsBottles(const QString &line)
+{
+    static const QRegularExpression bottles(QStringLiteral(R"(\b(BOTTLE|PURCHASECOMPAGNY)\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return bottles.match(line).hasMatch();
+}
+
+} // namespace
+
+qint64 dossierSize(Connection &c, qint64 dossier)
+{
+    return c.scalar(QStringLiteral("SELECT Count(*) FROM WINE WHERE Id_File=?"), {dossier}).toLongLong();
+}
+
+QString firstWineRowsStatement(const QStringList &wineMainList, int count)
+{
+    const ListLines lines(wineMainList);
+    if (lines.where < 0 || lines.orderBy < 0 || needsBottles(lines.whereLine()) || needsBottles(lines.orderLine())
+        || !lines.sortedOn().isEmpty())
         return {};
-    sql[where] += QStringLiteral(" AND WINE.Id=") + QString::number(wine);
-    return wineMainList.connection().select(sql.join(u'\n'));
+    return QStringList{QStringLiteral("SELECT WINE.Id"), kCardFrom, lines.whereLine(), withTieBreak(lines.orderLine()),
+                       QStringLiteral("LIMIT %1").arg(count)}
+        .join(u'\n');
+}
+
+std::optional<std::vector<WineRow>> firstWineRows(Connection &c, const QStringList &wineMainList, int count)
+{
+    const QString first = firstWineRowsStatement(wineMainList, count);
+    if (first.isEmpty())
+        return std::nullopt;
+    QVariantList ids;
+    c.forEachRow(first, {}, [&](const RowReader &r) { ids << r.integer(0); });
+    if (ids.isEmpty())
+        return std::vector<WineRow>();
+    std::vector<WineRow> rows =
+        readRows(c, rowsStatement(wineMainList, QStringLiteral(" AND WINE.Id IN (") + marks(ids.size()) + u')'), ids);
+    // In the order of the first rows, whatever the order of the sums.
+    QHash<qint64, WineRow> byId;
+    for (const WineRow &row : rows)
+        byId.insert(row.id, row);
+    rows.clear();
+    for (const QVariant &id : ids)
+        rows.push_back(byId.value(id.toLongLong(), WineRow{id.toLongLong(), {}, false}));
+    return rows;
+}
+
+std::vector<WineRow> wineRows(const ResultSet &wineMainList)
+{
+    ColumnIndex v(wineMainList);
+    std::vector<WineRow> rows;
+    rows.reserve(size_t(wineMainList.rowCount()));
+    for (int r = 0; r < wineMainList.rowCount(); ++r)
+        rows.push_back({v(r, "Id").toLongLong(),
+                        {v(r, "Quantity").toDouble(), v(r, "PurchaseTotal").toDouble(), v(r, "ValueTotal").toDouble()},
+                        v(r, "Alarm").toBool()});
+    return rows;
 }
 
 std::optional<Totals> bottleTotals(Connection &c, const QString &whereLine)
@@ -381,26 +550,41 @@ QHash<qint64, QImage> thumbnails(Connection &c, qint64 dossier, qint64 wine)
     ColumnIndex v(rs);
     QHash<qint64, QImage> out;
     for (int r = 0; r < rs.rowCount(); ++r) {
-        const QImage image = QImage::fromData(v(r, "ImgMini2").toByteArray());
+        const QImage image = thumbnailOf(v(r, "ImgMini2"));
         if (!image.isNull())
             out.insert(v(r, "Id").toLongLong(), image);
     }
     return out;
 }
 
-WineCard wineCard(const ResultSet &rows, int r, const Colours &colours)
+QString wineCardsStatement(int wines)
 {
-    ColumnIndex index(rows);
-    return makeWineCard(index, r, colours);
+    return QStringLiteral("SELECT WINE.Id, WINE.Code, WINE.Title, WINE.Cepage, WINE.Color, WINE.Rate, WINE.Classification, "
+                          "WINE.Category, WINE.CellarTemperature, WINE.ServeTemperature, WINE_COUNTRY.Title as [Country], "
+                          "WINE_REGION.Title as [Region], WINE_APPELLATION.Title as [Appellation], PRODUCER.Title as [Producer], "
+                          "WINE.Alcohol, WINE.Food, WINE.ImgMini2\n")
+           + kCardFrom + QStringLiteral("\nWHERE WINE.Id IN (") + marks(wines) + u')';
 }
 
-std::vector<WineCard> wineCards(const ResultSet &rows, const Colours &colours)
+std::vector<WineCard> wineCards(Connection &c, const std::vector<qint64> &ids, const Colours &colours, bool thumbnails)
 {
-    ColumnIndex index(rows);
-    std::vector<WineCard> cards;
-    cards.reserve(size_t(rows.rowCount()));
-    for (int r = 0; r < rows.rowCount(); ++r)
-        cards.push_back(makeWineCard(index, r, colours));
+    std::vector<WineCard> cards(ids.size());
+    if (ids.empty())
+        return cards;
+    QVariantList binds;
+    for (const qint64 id : ids)
+        binds << id;
+    const ResultSet rs = c.select(wineCardsStatement(int(ids.size())), binds);
+    ColumnIndex v(rs);
+    QHash<qint64, int> at;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        at.insert(v(r, "Id").toLongLong(), r);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const auto found = at.constFind(ids[i]);
+        if (found != at.constEnd())
+            cards[i] = makeWineCard(v, *found, colours, thumbnails);
+        cards[i].id = ids[i];
+    }
     return cards;
 }
 

@@ -21,12 +21,12 @@ QString wineFrom();
 QString bottleFrom();
 
 // Lines of WineMainList and BottleMainList, filtered on no dossier.
-// WineMainList also carries what a wine card shows beyond the list's own
-// columns (AlarmStock, Alcohol, Food, and Alarm: the stock below the alarm
-// threshold, by the rule of the alarm list) and the wine's amounts
-// (PurchaseTotal, ValueTotal), so that one statement feeds the cards, their
-// stocks and the heading of the pane. (Its select lines hold no WHERE: the
-// filter line is found as the first line that does.)
+// WineMainList also carries AlarmStock, Alcohol, Food, Alarm (the stock
+// below the alarm threshold, by the rule of the alarm list) and the wine's
+// amounts (PurchaseTotal, ValueTotal), so that in the grid layout one
+// statement feeds the rows, the alarm and the heading of the pane. (Its
+// select lines hold no WHERE: the filter line is found as the first line
+// that does.)
 QStringList wineMainList();
 QStringList bottleMainList();
 // The colours, to paint each card with its wine's: Title, BackGroundColor, Intensity.
@@ -58,18 +58,40 @@ struct Totals {
     Totals &operator+=(const Totals &o);
     Totals &operator-=(const Totals &o);
 };
-// Of row r of WineMainList (Quantity, PurchaseTotal, ValueTotal).
-Totals totalsOf(const ResultSet &rows, int r);
-// The row of one wine as WineMainList reads it now: its own statement
-// narrowed to that wine.
-ResultSet oneWine(const Dataset &wineMainList, qint64 wine);
+
+// What the main window keeps of each wine of its list, whatever its
+// length: what orders the cards, their stock and alarm, and the heading's
+// sums. Texts and pictures are read only for the cards in sight.
+struct WineRow {
+    qint64 id = -1;
+    Totals totals; // empty sums count as 0
+    bool alarm = false;
+    qint64 stock() const { return qint64(totals.quantity); }
+};
+// The statement of those rows: WineMainList's own lines (FROM, WHERE,
+// GROUP BY, ORDER BY, wines of equal rank by Id) under a select list of the
+// five values (and of the columns its ORDER BY line names by alias). With
+// wine, that wine only.
+QString wineRowsStatement(const QStringList &wineMainList, qint64 wine = -1);
+// The rows, in the list's order, read without a value object per cell.
+std::vector<WineRow> wineRows(Connection &c, const QStringList &wineMainList, qint64 wine = -1);
+// How many wines the dossier holds.
+qint64 dossierSize(Connection &c, qint64 dossier);
+// The first count rows of the list, found without summing every bottle line
+// of the cellar so that the first cards show at once; the same rows in the
+// same order as the whole list begins with. None (and an empty statement)
+// when the WHERE or ORDER BY line needs more than the wines, their geography
+// and their producer: then only the whole list tells which come first.
+QString firstWineRowsStatement(const QStringList &wineMainList, int count);
+std::optional<std::vector<WineRow>> firstWineRows(Connection &c, const QStringList &wineMainList, int count);
+// The same from the rows of an open WineMainList (the grid layout).
+std::vector<WineRow> wineRows(const ResultSet &wineMainList);
+
 // Of the bottle lines a WHERE line of BottleMainList selects; none without lines.
 std::optional<Totals> bottleTotals(Connection &c, const QString &whereLine);
 // Whether a wine of the dossier is below its alarm stock; which ones.
 bool anyAlarm(Connection &c, qint64 dossier);
 QSet<qint64> winesInAlarm(Connection &c, qint64 dossier);
-// Whether the wine of row r of WineMainList is in alarm.
-bool inAlarm(const ResultSet &rows, int r);
 // The small pictures of the dossier's wines (or of one wine) that have one.
 QHash<qint64, QImage> thumbnails(Connection &c, qint64 dossier, qint64 wine = -1);
 
@@ -107,9 +129,11 @@ using Colours = QHash<QString, Colour>;
 Colours colours(const ResultSet &colourList);
 Colours colours(Connection &c);
 
-// The cards of the rows of WineMainList, or the card of row r.
-std::vector<WineCard> wineCards(const ResultSet &rows, const Colours &colours);
-WineCard wineCard(const ResultSet &rows, int r, const Colours &colours);
+// The card texts of the given wines, in that order, with their pictures
+// when thumbnails is set; their stock and alarm are the WineRow's. A wine no
+// longer there gets a card with its id alone.
+QString wineCardsStatement(int wines);
+std::vector<WineCard> wineCards(Connection &c, const std::vector<qint64> &ids, const Colours &colours, bool thumbnails);
 // The card of row r of BottleMainList.
 BottleCard bottleCard(const ResultSet &rows, int r, const QString &currency, int year);
 

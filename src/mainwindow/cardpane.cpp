@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -58,6 +59,8 @@ CardPane::CardPane(const Names &names, const QString &heading, CardListModel &ca
     m_cardView->setMouseTracking(true);
     connect(m_cardView, &QListView::clicked, this, [this](const QModelIndex &index) { emit cardClicked(index.row()); });
     connect(m_cardView, &QListView::doubleClicked, this, &CardPane::activated);
+    // The cards coming into sight are read before they are painted.
+    connect(m_cardView->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardPane::prefetchShown);
 
     m_grid = new QTableView(m_stack);
     m_grid->setObjectName(QLatin1String(names.grid));
@@ -124,6 +127,18 @@ void CardPane::updateFillers()
                                                               : 0);
     if (row >= 0 && row < m_cards.rowCount())
         m_cardView->setCurrentIndex(m_cards.index(row));
+    prefetchShown();
+}
+
+// The rows in sight, and a screenful above and below.
+void CardPane::prefetchShown()
+{
+    if (!m_cardLayout || m_cards.cardCount() == 0)
+        return;
+    const int height = std::max(1, m_cardView->sizeHintForRow(0));
+    const int first = m_cardView->verticalScrollBar()->value() / height;
+    const int shown = m_cardView->viewport()->height() / height + 1;
+    m_cards.prefetch(first - shown, first + 2 * shown);
 }
 
 bool CardPane::eventFilter(QObject *watched, QEvent *event)

@@ -41,8 +41,11 @@ public:
     int currentRow() const;
     // Selects a row of the view shown when there is one.
     void selectRow(int row);
-    // Filler rows after the cards so that the pane looks like a full sheet.
+    // Filler rows after the cards so that the pane looks like a full sheet;
+    // the cards in sight are read.
     void updateFillers();
+    // The model reads the cards in sight (and a margin) before they are painted.
+    void prefetchShown();
 
 signals:
     void cardClicked(int row); // by the mouse or the keyboard

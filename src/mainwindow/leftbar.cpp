@@ -50,15 +50,17 @@ LeftBar::LeftBar(const CommandSet &commands, bool showCalendar, QWidget *parent)
     clock.setPointSizeF(clock.pointSizeF() * 1.6);
     clock.setBold(true);
     m_clock->setFont(clock);
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setObjectName(QStringLiteral("MiniCalendar"));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setNavigationBarVisible(false);
-    m_calendar->setFixedHeight(120);
     layout->addWidget(m_clock);
-    layout->addWidget(m_calendar);
     m_clock->setVisible(showCalendar);
-    m_calendar->setVisible(showCalendar);
+    // A calendar is costly to make: only when it is to be seen.
+    if (showCalendar) {
+        auto *calendar = new QCalendarWidget(this);
+        calendar->setObjectName(QStringLiteral("MiniCalendar"));
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        calendar->setNavigationBarVisible(false);
+        calendar->setFixedHeight(120);
+        layout->addWidget(calendar);
+    }
 }
 
 void LeftBar::tick()

@@ -2,7 +2,6 @@
 #include <QWidget>
 
 class CommandSet;
-class QCalendarWidget;
 class QLabel;
 class QToolButton;
 
@@ -21,6 +20,5 @@ public:
 private:
     QToolButton *m_alarm;
     QLabel *m_clock;
-    QCalendarWidget *m_calendar;
     bool m_blink = false;
 };

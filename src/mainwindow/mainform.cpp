@@ -117,6 +117,8 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
 
     setTitle({});
     m_settings.firstLaunch = false;
+    // In place before it is first shown: no layout and paint at another size.
+    placeWindow();
 }
 
 TMainForm::~TMainForm() = default;
@@ -372,7 +374,6 @@ void TMainForm::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    placeWindow();
     openFirstDossier();
     // The keyboard starts on the wines.
     if (cardLayout())

@@ -13,9 +13,16 @@
 
 #include <QListView>
 #include <QTableView>
+#include <QTimer>
 #include <optional>
+#include <utility>
 
 namespace {
+
+// A dossier larger than this shows its first cards (more than any pane
+// shows) before the rest of its list is read: reading it all takes a while.
+constexpr int kFirstRows = 2 * WineCardModel::kPageSize;
+constexpr qint64 kReadAtOnceUpTo = 5000;
 
 const QString kWineHeading = QStringLiteral("  LIVRE DE CAVE ");
 const QString kBottleHeading = QStringLiteral("  DETAIL ");
@@ -36,6 +43,8 @@ MainPanes::MainPanes(TDataModule1 &data, const app::Folders &folders, const QStr
 {
     m_wineGrid->setMarkedColumn(2);
     m_bottleGrid->setMarkedColumn(1);
+    m_wineCards.setReader(
+        [this](const std::vector<qint64> &ids) { return mainlists::wineCards(m_data.ADOConnection1, ids, m_colours, true); });
     connect(&WineMainList, &Dataset::currentRowChanged, this, &MainPanes::onWineRowChanged);
 }
 
@@ -46,6 +55,7 @@ CardPane *MainPanes::winePane(const CommandSet &commands)
     m_winePane = new CardPane({"Pan_Wine", "Lab_Wine", "Lab_Wine_Value", "Grid_WineList", "Grid_Wine"}, kWineHeading, m_wineCards,
                               m_wineGrid, m_cardLayout, true, m_window);
     m_winePane->cards()->setItemDelegate(new WineCardDelegate(m_winePane->cards()));
+    m_winePane->cards()->viewport()->installEventFilter(this);
     m_winePane->addButtons(commands, {{"Btn_Add_Wine", "Act_Add_Wine"},
                                       {"Btn_Edit_Wine", "Act_Edit_Wine"},
                                       {"Btn_Delete_Wine", "Act_Delete_Wine"},
@@ -84,6 +94,8 @@ CardPane *MainPanes::bottlePane(const CommandSet &commands)
 
 qint64 MainPanes::currentWine() const
 {
+    if (m_cardLayout)
+        return m_currentWine;
     if (!WineMainList.isOpen() || WineMainList.isEmpty() || WineMainList.recNo() < 0)
         return -1;
     return WineMainList.integer(QStringLiteral("Id"), -1);
@@ -100,8 +112,7 @@ qint64 MainPanes::currentBottle() const
 bool MainPanes::wineChosen() const
 {
     const int row = m_cardLayout ? m_winePane->currentRow() : WineMainList.recNo();
-    const int count = m_cardLayout ? m_wineCards.cardCount() : WineMainList.recordCount();
-    return WineMainList.isOpen() && !WineMainList.isEmpty() && row >= 0 && row < count;
+    return m_wineCards.cardCount() > 0 && row >= 0 && row < m_wineCards.cardCount();
 }
 
 bool MainPanes::bottleChosen() const
@@ -131,27 +142,34 @@ void MainPanes::RefreshWineList(qint64 wine, bool reloadThumbnails, bool refresh
     std::optional<BusyCursor> busy;
     if (rebuild)
         busy.emplace();
+    else
+        completeWineList();
     m_notify = false;
     // The refresh runs without handing events back, so nothing can be
     // clicked meanwhile: the window need not be disabled.
     command::guard(m_data.ADOConnection1, [&] {
         if (rebuild)
-            rebuildWineList(wine, reloadThumbnails);
+            rebuildWineList(wine);
         else
             refreshOneWine(wine, reloadThumbnails);
     });
     ShowWineSummary();
-    if (rebuild && wine >= 0)
-        WineMainList.locate(QStringLiteral("Id"), wine);
-    if (!m_cardLayout && WineMainList.recNo() >= 0)
-        m_winePane->grid()->selectRow(WineMainList.recNo());
+    if (!m_cardLayout) {
+        if (rebuild && wine >= 0)
+            WineMainList.locate(QStringLiteral("Id"), wine);
+        if (WineMainList.recNo() >= 0)
+            m_winePane->grid()->selectRow(WineMainList.recNo());
+    }
     m_data.setCurrentWine(currentWine());
     m_notify = true;
     if (refreshBottles)
         RefreshBottleList(-1);
 }
 
-void MainPanes::rebuildWineList(qint64 wine, bool reloadThumbnails)
+// The list is read again: its rows, and in the card layout the cards in
+// sight only (a rebuild always reads their pictures afresh). Moving to the
+// first card, the list's first rows are enough to show it.
+void MainPanes::rebuildWineList(qint64 wine)
 {
     WineMainList.close();
     WineMainList.setFilterLine(mainlists::wineFilter(m_dossier));
@@ -159,65 +177,104 @@ void MainPanes::rebuildWineList(qint64 wine, bool reloadThumbnails)
         QStringLiteral("ORDER BY"),
         QStringLiteral("ORDER BY ")
             + sortfiles::readSortOrder(sortfiles::find(m_folders.userData, sortfiles::kWineFile), QStringLiteral("WINE.Id")));
-    m_totals.clear();
-    m_viewTotals = {};
-    m_inAlarm.clear();
-    m_wineCards.setCards({});
-    m_inAlarm = mainlists::winesInAlarm(m_data.ADOConnection1, m_dossier);
-    WineMainList.open();
-    m_wineGrid->reload();
-    const ResultSet &rows = WineMainList.rows();
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const mainlists::Totals t = mainlists::totalsOf(rows, r);
-        m_totals.insert(WineMainList.valueAt(r, QStringLiteral("Id")).toLongLong(), t);
-        m_viewTotals += t;
+    m_partial = false;
+    m_currentWine = -1;
+    takeRows({});
+    Connection &c = m_data.ADOConnection1;
+    std::vector<mainlists::WineRow> rows;
+    if (m_cardLayout) {
+        m_colours = mainlists::colours(c);
+        std::optional<std::vector<mainlists::WineRow>> first;
+        if (wine < 0 && mainlists::dossierSize(c, m_dossier) > kReadAtOnceUpTo)
+            first = mainlists::firstWineRows(c, WineMainList.sql(), kFirstRows);
+        m_partial = first && first->size() == size_t(kFirstRows);
+        rows = first ? std::move(*first) : mainlists::wineRows(c, WineMainList.sql());
+    } else {
+        WineMainList.open();
+        m_wineGrid->reload();
+        rows = mainlists::wineRows(WineMainList.rows());
     }
+    takeRows(std::move(rows));
     if (!m_cardLayout)
         return;
-
-    Connection &c = m_data.ADOConnection1;
-    const QHash<qint64, QImage> thumbnails = reloadThumbnails ? mainlists::thumbnails(c, m_dossier) : m_thumbnails;
-    m_colours = mainlists::colours(c);
-    std::vector<mainlists::WineCard> cards = mainlists::wineCards(rows, m_colours);
-    int selected = 0;
-    for (size_t i = 0; i < cards.size(); ++i) {
-        cards[i].thumbnail = thumbnails.value(cards[i].id);
-        if (cards[i].id == wine)
-            selected = int(i);
-    }
-    m_thumbnails = thumbnails;
-    m_wineCards.setCards(std::move(cards));
+    const int selected = std::max(0, m_wineCards.rowOf(wine));
+    m_currentWine = m_wineCards.idAt(selected);
     m_winePane->updateFillers();
     m_winePane->selectRow(selected);
+    // Should the cards not be painted (a hidden window), the list is
+    // completed all the same.
+    if (m_partial)
+        QTimer::singleShot(100, this, &MainPanes::completeWineList);
 }
 
-// Only one wine is read again: its card, its stock and its amounts.
+// The rows become the list's, with the sums of the heading and the alarm.
+void MainPanes::takeRows(std::vector<mainlists::WineRow> rows)
+{
+    m_viewTotals = {};
+    m_inAlarm.clear();
+    for (const mainlists::WineRow &row : rows) {
+        m_viewTotals += row.totals;
+        if (row.alarm)
+            m_inAlarm.insert(row.id);
+    }
+    // The alarm speaks for the whole dossier, whatever narrows the view.
+    if (!rows.empty()
+        && WineMainList.sql().value(WineMainList.findClauseLine(QStringLiteral("WHERE"))) != mainlists::wineFilter(m_dossier))
+        m_inAlarm = mainlists::winesInAlarm(m_data.ADOConnection1, m_dossier);
+    m_wineCards.setRows(std::move(rows));
+}
+
+void MainPanes::completeWineList()
+{
+    if (!m_partial)
+        return;
+    m_partial = false;
+    const BusyCursor busy;
+    const bool notify = std::exchange(m_notify, false);
+    const int row = m_winePane->currentRow();
+    command::guard(m_data.ADOConnection1, [this] { takeRows(mainlists::wineRows(m_data.ADOConnection1, WineMainList.sql())); });
+    // The first rows are the whole list's first rows: the same card stays
+    // selected, on the same row.
+    m_winePane->updateFillers();
+    m_winePane->selectRow(m_wineCards.rowOf(m_currentWine) >= 0 ? m_wineCards.rowOf(m_currentWine) : row);
+    ShowWineSummary();
+    m_notify = notify;
+    emit selectionChanged();
+}
+
+bool MainPanes::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once the first cards are on the screen, the rest of the list is read.
+    if (m_partial && event->type() == QEvent::Paint && watched == m_winePane->cards()->viewport())
+        QTimer::singleShot(0, this, &MainPanes::completeWineList);
+    return QObject::eventFilter(watched, event);
+}
+
+// Only one wine is read again: its stock and amounts, and its card.
 void MainPanes::refreshOneWine(qint64 wine, bool reloadThumbnails)
 {
-    if (wine < 0 || !WineMainList.isOpen())
-        return;
-    const ResultSet one = mainlists::oneWine(WineMainList, wine);
-    m_viewTotals -= m_totals.value(wine);
-    m_totals.remove(wine);
-    m_inAlarm.remove(wine);
-    if (one.rowCount() == 0)
-        return;
-    m_totals.insert(wine, mainlists::totalsOf(one, 0));
-    m_viewTotals += m_totals.value(wine);
-    if (mainlists::inAlarm(one, 0))
-        m_inAlarm.insert(wine);
-
     const int row = m_wineCards.rowOf(wine);
-    if (!m_cardLayout || row < 0)
+    if (row < 0)
         return;
-    if (reloadThumbnails) {
-        m_thumbnails.remove(wine);
-        m_thumbnails.insert(mainlists::thumbnails(m_data.ADOConnection1, m_dossier, wine));
+    Connection &c = m_data.ADOConnection1;
+    const std::vector<mainlists::WineRow> fresh = mainlists::wineRows(c, WineMainList.sql(), wine);
+    m_viewTotals -= m_wineCards.rows()[size_t(row)].totals;
+    m_inAlarm.remove(wine);
+    // A wine gone from the view keeps its card until the list is rebuilt.
+    const mainlists::WineRow values = fresh.empty() ? mainlists::WineRow{wine, {}, false} : fresh.front();
+    m_viewTotals += values.totals;
+    if (values.alarm)
+        m_inAlarm.insert(wine);
+    if (!m_cardLayout || fresh.empty() || !m_wineCards.isRead(row)) {
+        m_wineCards.updateRow(row, values);
+    } else {
+        mainlists::WineCard card = mainlists::wineCards(c, {wine}, m_colours, reloadThumbnails).front();
+        if (!reloadThumbnails)
+            card.thumbnail = m_wineCards.card(row).thumbnail;
+        m_wineCards.updateRow(row, values, &card);
     }
-    mainlists::WineCard card = mainlists::wineCard(one, 0, m_colours);
-    card.thumbnail = m_thumbnails.value(wine);
-    m_wineCards.replaceQuietly(row, std::move(card));
-    m_winePane->cards()->update(m_wineCards.index(row));
+    if (m_cardLayout)
+        m_winePane->cards()->update(m_wineCards.index(row));
 }
 
 void MainPanes::RefreshBottleList(qint64 bottle)
@@ -253,8 +310,9 @@ void MainPanes::RefreshBottleList(qint64 bottle)
 // The view's wines, bottles and amounts, from the totals kept per wine.
 void MainPanes::ShowWineSummary()
 {
-    const int wines = WineMainList.recordCount();
-    if (m_dossier < 0 || wines == 0) {
+    const int wines = m_wineCards.cardCount();
+    // Counts of the first rows would be wrong: they come with the rest.
+    if (m_dossier < 0 || wines == 0 || m_partial) {
         m_winePane->setHeading(kWineHeading, QString());
         return;
     }
@@ -279,20 +337,31 @@ void MainPanes::ShowBottleSummary()
 
 void MainPanes::refreshStock(qint64 bottle)
 {
-    m_notify = false;
-    command::guard(m_data.ADOConnection1, [this] { WineMainList.refreshKeepingPosition(); });
-    if (!m_cardLayout)
+    completeWineList();
+    // The grid shows the list's rows as they are: it is read again in place.
+    // The cards need no more than their wine read again, below.
+    if (!m_cardLayout) {
+        m_notify = false;
+        command::guard(m_data.ADOConnection1, [this] { WineMainList.refreshKeepingPosition(); });
         m_wineGrid->reload();
-    m_notify = true;
+        m_notify = true;
+    }
     RefreshBottleList(bottle);
     RefreshWineList(currentWine(), false, false, false);
 }
 
 void MainPanes::selectWine(qint64 wine)
 {
-    if (m_cardLayout)
-        m_winePane->selectRow(m_wineCards.rowOf(wine));
-    WineMainList.locate(QStringLiteral("Id"), wine);
+    completeWineList();
+    if (!m_cardLayout) {
+        WineMainList.locate(QStringLiteral("Id"), wine);
+        return;
+    }
+    const int row = m_wineCards.rowOf(wine);
+    if (row < 0)
+        return;
+    m_winePane->selectRow(row);
+    followWine(wine);
 }
 
 // --- Following the user ---------------------------------------------------
@@ -309,11 +378,19 @@ void MainPanes::onWineRowChanged()
     emit selectionChanged();
 }
 
+void MainPanes::followWine(qint64 wine)
+{
+    m_currentWine = wine;
+    m_data.setCurrentWine(wine);
+    RefreshBottleList(-1);
+    emit selectionChanged();
+}
+
 void MainPanes::onWineCardClicked(int row)
 {
     const qint64 id = m_wineCards.idAt(row);
     if (id >= 0 && id != currentWine())
-        WineMainList.locate(QStringLiteral("Id"), id);
+        followWine(id);
     emit selectionChanged();
 }
 

@@ -57,9 +57,17 @@ signals:
     // The location pin of a bottle card was clicked.
     void locationClicked(const QString &location);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void rebuildWineList(qint64 wine, bool reloadThumbnails);
+    void rebuildWineList(qint64 wine);
+    // The rest of a list of which only the first rows were read.
+    void completeWineList();
+    void takeRows(std::vector<mainlists::WineRow> rows);
     void refreshOneWine(qint64 wine, bool reloadThumbnails);
+    // The wine whose lines the lower pane shows, in the card layout.
+    void followWine(qint64 wine);
     void onWineRowChanged();
     void onWineCardClicked(int row);
     void onBottleCardClicked(int row);
@@ -81,11 +89,16 @@ private:
     CardPane *m_winePane = nullptr;
     CardPane *m_bottlePane = nullptr;
 
-    // Bottles and amounts per wine, kept so that a changed wine updates the
-    // heading of the view without summing the whole cellar again.
-    QHash<qint64, mainlists::Totals> m_totals;
+    // In the card layout the list's rows live in the card model alone and
+    // WineMainList keeps its lines only; the grid layout opens it.
+    qint64 m_currentWine = -1;
+    // Only the first rows are read yet: a dossier shows its first cards at
+    // once, and the rest of its list is read right after they are painted
+    // (or as soon as anything needs the whole list).
+    bool m_partial = false;
+    // Sums of the view, kept so that a changed wine updates the heading
+    // without summing the whole cellar again.
     mainlists::Totals m_viewTotals;
     QSet<qint64> m_inAlarm;
-    QHash<qint64, QImage> m_thumbnails; // 65 × 65 pictures of the wines that have one
     mainlists::Colours m_colours;
 };

@@ -315,6 +315,66 @@ ResultSet Connection::select(const QString &jet, const QVariantList &binds) cons
     return m_odbc ? selectOdbc(sql, binds) : selectSqlite(sql, binds);
 }
 
+namespace {
+
+class SqliteRow : public RowReader
+{
+public:
+    explicit SqliteRow(sqlite3_stmt *st)
+        : m_st(st)
+    {
+    }
+    bool isNull(int column) const override { return sqlite3_column_type(m_st, column) == SQLITE_NULL; }
+    qint64 integer(int column) const override { return sqlite3_column_int64(m_st, column); }
+    double number(int column) const override { return sqlite3_column_double(m_st, column); }
+
+private:
+    sqlite3_stmt *m_st;
+};
+
+class OdbcRow : public RowReader
+{
+public:
+    explicit OdbcRow(const QSqlQuery &q)
+        : m_q(q)
+    {
+    }
+    bool isNull(int column) const override { return m_q.isNull(column); }
+    qint64 integer(int column) const override { return m_q.value(column).toLongLong(); }
+    double number(int column) const override { return m_q.value(column).toDouble(); }
+
+private:
+    const QSqlQuery &m_q;
+};
+
+} // namespace
+
+void Connection::forEachRow(const QString &jet, const QVariantList &binds,
+                            const std::function<void(const RowReader &)> &row) const
+{
+    requireOpen();
+    const QString sql = translate(jet);
+    if (m_odbc) {
+        QSqlQuery q = runOdbc(sql, binds);
+        const OdbcRow reader(q);
+        while (q.next())
+            row(reader);
+        return;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    const char *p = utf8.constData();
+    Statement st(m_sqlite, p, utf8.constData() + utf8.size());
+    if (!st)
+        return;
+    st.bind(binds);
+    const SqliteRow reader(st.get());
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        row(reader);
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_sqlite)));
+}
+
 ResultSet Connection::selectSqlite(const QString &sql, const QVariantList &binds) const
 {
     const QByteArray utf8 = sql.toUtf8();

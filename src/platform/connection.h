@@ -30,6 +30,19 @@ struct ResultSet {
     const QVariant &at(int row, int column) const { return values[qsizetype(row) * names.size() + column]; }
 };
 
+// One row of a SELECT being stepped through, read by column position; valid
+// only during the call that hands it over.
+class RowReader
+{
+public:
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual double number(int column) const = 0;
+
+protected:
+    ~RowReader() = default;
+};
+
 // The one connection to the cellar database. Statements are written in Jet
 // SQL and translated just before they run. A SQLite file is driven through
 // the SQLite C API (with the functions and collation of sqlfunctions.h); an
@@ -56,6 +69,9 @@ public:
     QString translate(const QString &jet) const;
 
     ResultSet select(const QString &jet, const QVariantList &binds = {}) const;
+    // Steps through the rows of a SELECT without keeping them, so that a long
+    // result goes into compact records rather than a value object per cell.
+    void forEachRow(const QString &jet, const QVariantList &binds, const std::function<void(const RowReader &)> &row) const;
     // Runs a statement; returns the number of rows it changed.
     qint64 exec(const QString &jet, const QVariantList &binds = {});
     qint64 lastInsertId() const { return m_lastInsertId; }

@@ -265,6 +265,34 @@ QRect drawCard(QPainter *p, const QStyleOptionViewItem &option, const Metrics &m
     return cardInner(option.rect, m);
 }
 
+// What every card of a size and state has alike (the pane's ground, the
+// shadow, the sheet, what decor adds) is drawn once into a picture, then
+// copied: cards are painted again at every step of a scroll.
+void drawSheet(QPainter *p, const QStyleOptionViewItem &option, const QString &kind,
+               const std::function<void(QPainter *, const QStyleOptionViewItem &)> &decor)
+{
+    const qreal ratio = pixelRatio(p);
+    const auto state = int(option.state & (QStyle::State_Selected | QStyle::State_MouseOver));
+    const QString key = QStringLiteral("sheet/%1/%2x%3/%4/%5/%6/%7")
+                            .arg(kind)
+                            .arg(option.rect.width())
+                            .arg(option.rect.height())
+                            .arg(ratio)
+                            .arg(state)
+                            .arg(option.palette.cacheKey())
+                            .arg(option.font.key());
+    p->drawImage(option.rect.topLeft(), cached(key, [&] {
+                     QStyleOptionViewItem local = option;
+                     local.rect.moveTo(0, 0);
+                     QImage image(local.rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                     image.setDevicePixelRatio(ratio);
+                     image.fill(Qt::transparent);
+                     QPainter painter(&image);
+                     decor(&painter, local);
+                     return image;
+                 }));
+}
+
 // Drinking status: 1 too young (hourglass), 2 past its time (warning),
 // 3 ready to drink (check mark).
 void drawStatusIcon(QPainter *p, const QRectF &r, int status)
@@ -545,6 +573,42 @@ BottleLayout bottleLayout(const QRect &inner, const Metrics &m, const Fonts &f)
     return l;
 }
 
+WineLayout moved(WineLayout l, const QPoint &by)
+{
+    for (QRect *r : {&l.inner, &l.thumbnail, &l.stock, &l.title, &l.glass})
+        r->translate(by);
+    l.firstRow += by.y();
+    for (auto &column : l.columns)
+        column[0] += by.x();
+    return l;
+}
+
+BottleLayout moved(BottleLayout l, const QPoint &by)
+{
+    for (QRect *r : {&l.inner, &l.glass, &l.vintage, &l.status, &l.pin, &l.quantity})
+        r->translate(by);
+    l.firstRow += by.y();
+    for (auto &column : l.columns)
+        column[0] += by.x();
+    return l;
+}
+
+// A layout measures a dozen texts; it depends only on the card's size and
+// the font, so it is worked out once for them and moved to each card.
+template <typename Layout>
+Layout layoutOf(const QRect &inner, const QFont &font, Layout (*make)(const QRect &, const Metrics &, const Fonts &))
+{
+    static QHash<QString, Layout> layouts;
+    const QString key = QStringLiteral("%1x%2/%3").arg(inner.width()).arg(inner.height()).arg(font.key());
+    auto found = layouts.constFind(key);
+    if (found == layouts.constEnd()) {
+        if (layouts.size() > 64)
+            layouts.clear();
+        found = layouts.insert(key, make(QRect(QPoint(), inner.size()), Metrics(font), Fonts(font)));
+    }
+    return moved(*found, inner.topLeft());
+}
+
 } // namespace
 
 void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -559,13 +623,25 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const Metrics m(option.font);
     const Fonts f(option.font);
     const qreal ratio = pixelRatio(painter);
-    const WineLayout l = wineLayout(drawCard(painter, option, m, c), m, f);
+    // The card with the picture's soft frame and the stock's side, in red
+    // with a faint red ground when below the alarm level.
+    drawSheet(painter, option, card->alarm ? QStringLiteral("wine-alarm") : QStringLiteral("wine"),
+              [&](QPainter *p, const QStyleOptionViewItem &o) {
+                  const WineLayout at = wineLayout(drawCard(p, o, m, c), m, f);
+                  p->setPen(QPen(mix(c.border, c.card, 0.35), 1.0));
+                  p->setBrush(mix(c.card, c.background, 0.55));
+                  p->drawRoundedRect(QRectF(at.thumbnail).adjusted(0.5, 0.5, -0.5, -0.5), m.radius * 0.7, m.radius * 0.7);
+                  drawDivider(p, at.stock.left() - m.gap / 2, at.inner, c);
+                  if (card->alarm) {
+                      p->setPen(Qt::NoPen);
+                      p->setBrush(c.alarmFill);
+                      p->drawRoundedRect(QRectF(at.stock).adjusted(m.pad / 2.0, 0, 0, 0), m.radius, m.radius);
+                  }
+              });
+    const WineLayout l = layoutOf(cardInner(option.rect, m), option.font, &wineLayout);
+    painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
-    // Picture in a soft frame.
-    painter->setPen(QPen(mix(c.border, c.card, 0.35), 1.0));
-    painter->setBrush(mix(c.card, c.background, 0.55));
-    painter->drawRoundedRect(QRectF(l.thumbnail).adjusted(0.5, 0.5, -0.5, -0.5), m.radius * 0.7, m.radius * 0.7);
     const QRectF picture = QRectF(l.thumbnail).adjusted(3, 3, -3, -3);
     drawPicture(painter, picture, card->thumbnail.isNull() ? defaultBottle(qRound(picture.height() * ratio)) : card->thumbnail);
 
@@ -623,13 +699,6 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     else
         drawTwoLines(painter, cell(2, 2, 2), card->food, m.row, f.normal, c.secondary);
 
-    // Stock, in red with a faint red ground when below the alarm level.
-    drawDivider(painter, l.stock.left() - m.gap / 2, l.inner, c);
-    if (card->alarm) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(c.alarmFill);
-        painter->drawRoundedRect(QRectF(l.stock).adjusted(m.pad / 2.0, 0, 0, 0), m.radius, m.radius);
-    }
     drawStockUnder(painter, l.stock, card->stock, card->alarm ? c.alarm : c.text, f, c);
     painter->restore();
 }
@@ -656,7 +725,12 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     const Metrics m(option.font);
     const Fonts f(option.font);
-    const BottleLayout l = bottleLayout(drawCard(painter, option, m, c), m, f);
+    drawSheet(painter, option, QStringLiteral("bottle"), [&](QPainter *p, const QStyleOptionViewItem &o) {
+        const BottleLayout at = bottleLayout(drawCard(p, o, m, c), m, f);
+        drawDivider(p, at.quantity.left() - m.gap / 2, at.inner, c);
+    });
+    const BottleLayout l = layoutOf(cardInner(option.rect, m), option.font, &bottleLayout);
+    painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
     if (card->status > 0)
@@ -697,7 +771,6 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     drawPin(painter, l.pin, !card->location.trimmed().isEmpty(), c);
 
     // Quantity in large type, its two words stacked beside it.
-    drawDivider(painter, l.quantity.left() - m.gap / 2, l.inner, c);
     const QFontMetrics large(f.large), small(f.small);
     const QRect number(l.quantity.left(), l.quantity.center().y() - large.height() / 2, textWidth(f.large, QStringLiteral("888")),
                        large.height());
@@ -724,7 +797,7 @@ QSize BottleCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
 QRect BottleCardDelegate::locationIconRect(const QStyleOptionViewItem &option) const
 {
     const Metrics m(option.font);
-    return bottleLayout(cardInner(option.rect, m), m, Fonts(option.font)).pin;
+    return layoutOf(cardInner(option.rect, m), option.font, &bottleLayout).pin;
 }
 
 QString BottleCardDelegate::locationAt(const QStyleOptionViewItem &option, const QModelIndex &index, const QPoint &pos) const

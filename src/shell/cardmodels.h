@@ -2,6 +2,8 @@
 #include "cellar/mainlists.h"
 
 #include <QAbstractListModel>
+#include <functional>
+#include <unordered_map>
 
 // The card panes' models: one row per card, then filler rows so the pane
 // looks like a full sheet. CardRole gives a pointer to the card, null on a
@@ -18,6 +20,13 @@ public:
     virtual int rowOf(qint64 id) const = 0;
     // At least one filler row, more when the cards do not fill the pane.
     virtual void setFillers(int fillers) = 0;
+    // The rows first to last are about to be seen: a model that reads its
+    // cards on demand reads them now rather than while they are painted.
+    virtual void prefetch(int first, int last)
+    {
+        Q_UNUSED(first)
+        Q_UNUSED(last)
+    }
 };
 
 template <typename Card>
@@ -44,13 +53,6 @@ public:
         m_cards = std::move(cards);
         endResetModel();
     }
-    // A card's content changes, never its size: the caller repaints its row.
-    // dataChanged would make the list view lay out every row again.
-    void replaceQuietly(int row, Card card)
-    {
-        if (row >= 0 && row < int(m_cards.size()))
-            m_cards[size_t(row)] = std::move(card);
-    }
     void setFillers(int fillers) override
     {
         fillers = std::max(fillers, m_cards.empty() ? 0 : 1);
@@ -76,8 +78,62 @@ private:
     int m_fillers = 0;
 };
 
-using WineCardModel = CardModel<mainlists::WineCard>;
 using BottleCardModel = CardModel<mainlists::BottleCard>;
+
+// The wine pane's model. It holds the list's rows (what orders the cards,
+// their stock, alarm and sums) for every wine, and the cards' texts and
+// pictures only for pages of rows that were asked for, a few pages at a
+// time: a cellar of any size costs the same to show and to scroll.
+class WineCardModel : public CardListModel
+{
+public:
+    // Reads the cards of these wines, in this order.
+    using Reader = std::function<std::vector<mainlists::WineCard>(const std::vector<qint64> &ids)>;
+    static constexpr int kPageSize = 32;
+    static constexpr int kPagesKept = 16;
+
+    using CardListModel::CardListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    void setReader(Reader reader) { m_reader = std::move(reader); }
+    // A new list: every card is read again when it is next asked for.
+    void setRows(std::vector<mainlists::WineRow> rows);
+    const std::vector<mainlists::WineRow> &rows() const { return m_rows; }
+    // Row row's values changed; its card, when read, takes the new stock and
+    // alarm, and becomes card when one is given. The caller repaints the
+    // row: a change of data would make the view lay out every row again.
+    void updateRow(int row, const mainlists::WineRow &values, const mainlists::WineCard *card = nullptr);
+    // Whether the card of row has been read and is still kept.
+    bool isRead(int row) const;
+    // The card of row, read with its page when it is not kept.
+    const mainlists::WineCard &card(int row) const;
+    // How many cards were read so far, to show that only those in sight are.
+    qint64 cardsRead() const { return m_cardsRead; }
+
+    int cardCount() const override { return int(m_rows.size()); }
+    qint64 idAt(int row) const override { return row >= 0 && row < cardCount() ? m_rows[size_t(row)].id : -1; }
+    int rowOf(qint64 id) const override;
+    void setFillers(int fillers) override;
+    void prefetch(int first, int last) override;
+
+private:
+    struct Page {
+        std::vector<mainlists::WineCard> cards;
+        quint64 used = 0;
+    };
+    const Page &page(int index) const;
+
+    std::vector<mainlists::WineRow> m_rows;
+    int m_fillers = 0;
+    Reader m_reader;
+    // Read on demand, also while painting, hence mutable.
+    mutable std::unordered_map<int, Page> m_pages;
+    mutable quint64 m_clock = 0;
+    mutable qint64 m_cardsRead = 0;
+};
 
 inline const mainlists::WineCard *wineCardOf(const QModelIndex &index)
 {

@@ -297,7 +297,7 @@ TEST_F(EnterWineTest, RatingPairingsAndFieldsOnOkAndCancel)
         kWine);
     EXPECT_EQ(wineRow(kWine, QStringLiteral("Rate, Alcohol, Food, Title")),
               (QVariantList{5, 14.2, QStringLiteral("Poisson"), QStringLiteral("Meursault")}));
-    EXPECT_EQ(m_form->wineCards().cards()[size_t(m_form->wineCards().rowOf(kWine))].title, QStringLiteral("Meursault"));
+    EXPECT_EQ(m_form->wineCards().card(m_form->wineCards().rowOf(kWine)).title, QStringLiteral("Meursault"));
 }
 
 // Per box kind, texts that do not read keep the stored value, mark the box
@@ -419,7 +419,7 @@ TEST_F(EnterWineTest, BottleLinesExitsAndHistoryFromTheEditor)
     // One exit written, one deleted; no bottle line changed by the deletion.
     EXPECT_EQ(count(QStringLiteral("HISTORIC"), QStringLiteral("Id_Wine=%1").arg(kWine)), moves);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_Wine=%1").arg(kWine)).toInt(), 4);
-    EXPECT_EQ(m_form->wineCards().cards()[size_t(m_form->wineCards().rowOf(kWine))].stock, 4);
+    EXPECT_EQ(m_form->wineCards().card(m_form->wineCards().rowOf(kWine)).stock, 4);
 }
 
 TEST_F(EnterWineTest, ValueRenamedInTheOrganiserReachesTheOpenWine)

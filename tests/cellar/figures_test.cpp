@@ -77,9 +77,9 @@ TEST_F(Thresholds, CardsFlagTheWinesOfTheAlarmList)
     QStringList cardsQuery = mainlists::wineMainList();
     cardsQuery.replaceInStrings(QStringLiteral("WHERE WINE.Id_File=-1"), where);
     QStringList flagged;
-    for (const mainlists::WineCard &card : mainlists::wineCards(db().select(cardsQuery.join(u'\n')), {}))
-        if (card.alarm)
-            flagged << card.title;
+    for (const mainlists::WineRow &row : mainlists::wineRows(db(), cardsQuery))
+        if (row.alarm)
+            flagged << scalar(QStringLiteral("SELECT Title FROM WINE WHERE Id=%1").arg(row.id)).toString();
 
     QStringList listQuery = mainlists::wineList();
     listQuery.replaceInStrings(QStringLiteral("WHERE WINE.Id_File=-1"), where);

@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -53,8 +54,8 @@ TEST_F(MainFormTest, OpensTheFirstDossierWithoutPassword)
     EXPECT_TRUE(child<QLabel>(*m_form, "Lab_Bottle")->text().startsWith(QStringLiteral("  DETAIL (")));
     // Wines follow the sort file: by title.
     QStringList titles;
-    for (const auto &card : m_form->wineCards().cards())
-        titles << card.title;
+    for (int r = 0; r < m_form->wineCards().cardCount(); ++r)
+        titles << m_form->wineCards().card(r).title;
     EXPECT_EQ(titles.first(), QStringLiteral("Château Haut-Verdelais"));
 }
 
@@ -200,23 +201,78 @@ TEST_F(MainFormTest, OneCardIsReadAgainAfterAChange)
     show();
     const int row = wineRowOf(4);
     ASSERT_GE(row, 0);
-    EXPECT_TRUE(m_form->wineCards().cards()[size_t(row)].alarm);
-    const auto before = m_form->wineCards().cards();
+    EXPECT_TRUE(m_form->wineCards().card(row).alarm);
+    const mainlists::WineCard before = m_form->wineCards().card(row);
+    const mainlists::WineCard beforeOther = m_form->wineCards().card(wineRowOf(5));
     db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity = Quantity + 20 WHERE Id_Wine=4"));
     db().exec(QStringLiteral("UPDATE WINE SET Title='Zzz renommé' WHERE Id=5"));
     clickCard(child<QListView>(*m_form, "Grid_WineList"), row);
     m_form->RefreshWineList(4, false, false, false);
-    const auto &after = m_form->wineCards().cards();
-    EXPECT_EQ(after[size_t(row)].stock,
-              before[size_t(row)].stock + 20 * count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=4")));
-    EXPECT_FALSE(after[size_t(row)].alarm);
+    const mainlists::WineCard &after = m_form->wineCards().card(row);
+    EXPECT_EQ(after.stock, before.stock + 20 * count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=4")));
+    EXPECT_FALSE(after.alarm);
     // The heading follows without summing the cellar again.
     const qint64 bottles = scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_File=1")).toLongLong();
     EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(11, bottles));
     const double purchase = scalar(QStringLiteral("SELECT Sum(Quantity*PurchasePrice) FROM BOTTLE WHERE Id_File=1")).toDouble();
     EXPECT_TRUE(
         child<QLabel>(*m_form, "Lab_Wine_Value")->text().startsWith(QStringLiteral("Achat = ") + figures::moneyText(purchase)));
-    EXPECT_EQ(after[size_t(wineRowOf(5))].title, before[size_t(wineRowOf(5))].title); // not re-read
+    EXPECT_EQ(m_form->wineCards().card(wineRowOf(5)).title, beforeOther.title); // not re-read
+}
+
+// The pane keeps a row per wine but reads the cards (texts and pictures)
+// of those in sight only, a page at a time, as they come into sight.
+TEST_F(MainFormTest, ScrollingALongCellarReadsOnlyTheCardsInSight)
+{
+    db().exec(QStringLiteral("INSERT INTO PROFILES (LoginName, LoginPassword) VALUES ('Grande cave', 'secret')"));
+    const qint64 dossier = db().lastInsertId();
+    db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                             "WHERE i<20000) SELECT %1, 'Vin ' || substr('0000' || i, -5) FROM n")
+                  .arg(dossier));
+    db().exec(QStringLiteral("INSERT INTO BOTTLE (Id_File, Id_Wine, Quantity) SELECT Id_File, Id, 2 FROM WINE "
+                             "WHERE Id_File=%1 AND Id % 10 = 0")
+                  .arg(dossier));
+    show();
+    m_form->CloseDossier();
+    m_form->OpenDossier(dossier, QStringLiteral("Grande cave"));
+    const WineCardModel &cards = m_form->wineCards();
+    QListView *view = child<QListView>(*m_form, "Grid_WineList");
+    // The first cards show before the rest of the list is read.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards.cardCount() == 20000; }));
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(20000, 4000));
+    EXPECT_EQ(m_form->currentWine(), cards.idAt(0));
+    EXPECT_EQ(view->currentIndex().row(), 0);
+    const int page = WineCardModel::kPageSize;
+    EXPECT_LE(cards.cardsRead(), 4 * page);
+
+    const auto sight = [&] {
+        return std::pair{view->indexAt(QPoint(1, 1)).row(), view->indexAt(QPoint(1, view->viewport()->height() - 1)).row()};
+    };
+    const qint64 before = cards.cardsRead();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    view->viewport()->repaint();
+    const auto [first, last] = sight();
+    ASSERT_GT(first, 9000);
+    ASSERT_GE(last, first);
+    // What is in sight, a screen above and below, rounded to whole pages.
+    const int shown = last - first + 1;
+    EXPECT_LE(cards.cardsRead() - before, ((first + 2 * shown) / page - (first - shown) / page + 1) * page);
+    for (int row = first; row <= last; ++row) {
+        ASSERT_TRUE(cards.isRead(row)) << row;
+        EXPECT_EQ(cards.card(row).title, QStringLiteral("Vin %1").arg(row + 1, 5, 10, QLatin1Char('0')));
+        EXPECT_EQ(cards.card(row).stock, (cards.idAt(row) % 10 == 0) ? 2 : 0);
+    }
+    for (int row : {first - 4 * page, last + 4 * page, 19999})
+        EXPECT_FALSE(cards.isRead(row)) << row;
+
+    // Screen after screen down, each card is read once.
+    const qint64 atMiddle = cards.cardsRead();
+    for (int step = 0; step < 20; ++step) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->viewport()->height());
+        view->viewport()->repaint();
+    }
+    const int end = sight().second;
+    EXPECT_LE(cards.cardsRead() - atMiddle, end + 2 * shown - last + page);
 }
 
 TEST_F(MainFormTest, AnUnknownWineSelectsTheFirstCard)
@@ -256,9 +312,10 @@ TEST_F(MainFormTest, SortFilesOrderThePanes)
     ASSERT_TRUE(QFile::exists(sortfiles::find(userData(), sortfiles::kWineFile)));
     writeFile(sortFile, " Nom=WINE.Title\r\n*Notation=WINE.Rate DESC\r\n*Code=WINE.Id DESC\r\n");
     m_form->RefreshWineList(-1, false, true, true);
-    const auto &cards = m_form->wineCards().cards();
-    for (size_t i = 1; i < cards.size(); ++i)
-        EXPECT_TRUE(cards[i - 1].rate > cards[i].rate || (cards[i - 1].rate == cards[i].rate && cards[i - 1].id > cards[i].id));
+    const WineCardModel &cards = m_form->wineCards();
+    for (int i = 1; i < cards.cardCount(); ++i)
+        EXPECT_TRUE(cards.card(i - 1).rate > cards.card(i).rate
+                    || (cards.card(i - 1).rate == cards.card(i).rate && cards.card(i - 1).id > cards.card(i).id));
     writeFile(sortFile, " Nom=WINE.Title\r\n");
     m_form->RefreshWineList(-1, false, true, true);
     EXPECT_EQ(m_form->wineCards().idAt(0), 1); // nothing ticked: by id
@@ -400,7 +457,7 @@ TEST_F(MainFormTest, CardsAnswerTheKeyboard)
     prompt::clear();
     press(Qt::Key_Delete);
     ASSERT_EQ(prompt::asked().size(), 1);
-    EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("Supprimer l'alcool « %1 »").arg(wines.cards()[1].title)));
+    EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("Supprimer l'alcool « %1 »").arg(wines.card(1).title)));
     EXPECT_EQ(wines.cardCount(), 11); // "Non" by default
 
     // The grid layout: Enter and Delete the same.

@@ -252,7 +252,7 @@ TEST_F(MainExitTest, ExitFromTheMainWindowUpdatesTheCardAndHistoryLeadsBack)
         QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
     });
     QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Delete_Bottle"), Qt::LeftButton);
-    EXPECT_EQ(m_form->wineCards().cards()[size_t(row)].stock, 3);
+    EXPECT_EQ(m_form->wineCards().card(row).stock, 3);
     EXPECT_EQ(m_form->bottleCards().cardCount(), 1);
 
     QAction *history = command("Popup_List_Wine_Historic_Exit");

@@ -15,7 +15,13 @@ TEST(CardDelegates, PaintCardsAndFillers)
     wine.background = qint64(128);
     wine.intensity = 10;
     WineCardModel wines;
-    wines.setCards({wine, mainlists::WineCard{}});
+    wines.setReader([&](const std::vector<qint64> &ids) {
+        std::vector<mainlists::WineCard> cards;
+        for (const qint64 id : ids)
+            cards.push_back(id == wine.id ? wine : mainlists::WineCard{});
+        return cards;
+    });
+    wines.setRows({{wine.id, {3, 0, 0}, true}, {2, {}, false}});
     wines.setFillers(1);
 
     mainlists::BottleCard bottle;

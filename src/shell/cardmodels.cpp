@@ -1,0 +1,118 @@
+#include "cardmodels.h"
+
+#include <QtDebug>
+#include <algorithm>
+#include <exception>
+
+int WineCardModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : cardCount() + m_fillers;
+}
+
+QVariant WineCardModel::data(const QModelIndex &index, int role) const
+{
+    if (role != CardRole || index.row() >= cardCount())
+        return {};
+    return QVariant::fromValue(static_cast<const void *>(&card(index.row())));
+}
+
+Qt::ItemFlags WineCardModel::flags(const QModelIndex &index) const
+{
+    return index.row() < cardCount() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+}
+
+void WineCardModel::setRows(std::vector<mainlists::WineRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_pages.clear();
+    endResetModel();
+}
+
+void WineCardModel::updateRow(int row, const mainlists::WineRow &values, const mainlists::WineCard *card)
+{
+    if (row < 0 || row >= cardCount())
+        return;
+    m_rows[size_t(row)] = values;
+    const auto found = m_pages.find(row / kPageSize);
+    if (found == m_pages.end())
+        return;
+    mainlists::WineCard &kept = found->second.cards[size_t(row % kPageSize)];
+    if (card)
+        kept = *card;
+    kept.stock = values.stock();
+    kept.alarm = values.alarm;
+}
+
+bool WineCardModel::isRead(int row) const
+{
+    return row >= 0 && row < cardCount() && m_pages.count(row / kPageSize) > 0;
+}
+
+const mainlists::WineCard &WineCardModel::card(int row) const
+{
+    return page(row / kPageSize).cards[size_t(row % kPageSize)];
+}
+
+const WineCardModel::Page &WineCardModel::page(int index) const
+{
+    const auto found = m_pages.find(index);
+    if (found != m_pages.end()) {
+        found->second.used = ++m_clock;
+        return found->second;
+    }
+    if (int(m_pages.size()) >= kPagesKept) {
+        const auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
+                                             [](const auto &a, const auto &b) { return a.second.used < b.second.used; });
+        m_pages.erase(oldest);
+    }
+    const int first = index * kPageSize;
+    const int last = std::min(cardCount(), first + kPageSize);
+    std::vector<qint64> ids;
+    for (int r = first; r < last; ++r)
+        ids.push_back(m_rows[size_t(r)].id);
+    Page page;
+    try {
+        if (m_reader)
+            page.cards = m_reader(ids);
+    } catch (const std::exception &e) {
+        // Asked for while painting, where nothing can be shown to the user:
+        // the cards keep their stock and are read again with the list.
+        qWarning("Cartes des vins illisibles : %s", e.what());
+        page.cards.clear();
+    }
+    page.cards.resize(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const mainlists::WineRow &values = m_rows[size_t(first) + i];
+        page.cards[i].id = values.id;
+        page.cards[i].stock = values.stock();
+        page.cards[i].alarm = values.alarm;
+    }
+    m_cardsRead += qint64(ids.size());
+    page.used = ++m_clock;
+    return m_pages.emplace(index, std::move(page)).first->second;
+}
+
+int WineCardModel::rowOf(qint64 id) const
+{
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [id](const mainlists::WineRow &r) { return r.id == id; });
+    return found == m_rows.end() ? -1 : int(found - m_rows.begin());
+}
+
+void WineCardModel::setFillers(int fillers)
+{
+    fillers = std::max(fillers, m_rows.empty() ? 0 : 1);
+    if (fillers == m_fillers)
+        return;
+    beginResetModel();
+    m_fillers = fillers;
+    endResetModel();
+}
+
+void WineCardModel::prefetch(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, cardCount() - 1);
+    for (int index = first / kPageSize; first <= last && index <= last / kPageSize; ++index)
+        page(index);
+}

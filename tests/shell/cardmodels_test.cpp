@@ -1,0 +1,115 @@
+#include "shell/cardmodels.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// A model over n wines whose reader records what it is asked for and names
+// each card after its wine.
+struct Lazy {
+    WineCardModel model;
+    std::vector<std::vector<qint64>> asked;
+    bool failing = false;
+
+    explicit Lazy(int n)
+    {
+        model.setReader([this](const std::vector<qint64> &ids) {
+            asked.push_back(ids);
+            if (failing)
+                throw std::runtime_error("disque illisible");
+            std::vector<mainlists::WineCard> cards;
+            for (const qint64 id : ids) {
+                mainlists::WineCard card;
+                card.id = id;
+                card.title = QStringLiteral("Vin %1").arg(id);
+                cards.push_back(card);
+            }
+            return cards;
+        });
+        std::vector<mainlists::WineRow> rows;
+        for (int i = 0; i < n; ++i)
+            rows.push_back({1000 + i, {double(i % 7), 0, 0}, i % 5 == 0});
+        model.setRows(std::move(rows));
+    }
+};
+
+} // namespace
+
+TEST(WineCardModel, ReadsTheCardsOfAPageWhenOneIsAskedFor)
+{
+    Lazy lazy(100);
+    const int page = WineCardModel::kPageSize;
+    EXPECT_EQ(lazy.model.cardsRead(), 0); // a new list reads no card
+    EXPECT_EQ(lazy.model.cardCount(), 100);
+    EXPECT_EQ(lazy.model.idAt(40), 1040);
+    EXPECT_EQ(lazy.model.rowOf(1040), 40);
+    EXPECT_EQ(lazy.model.rowOf(5), -1);
+
+    const mainlists::WineCard &card = lazy.model.card(40);
+    EXPECT_EQ(card.title, QStringLiteral("Vin 1040"));
+    EXPECT_EQ(card.stock, 40 % 7); // stock and alarm are the row's, not the reader's
+    EXPECT_TRUE(card.alarm);
+    ASSERT_EQ(lazy.asked.size(), 1u);
+    EXPECT_EQ(lazy.asked[0].front(), 1000 + page);
+    EXPECT_EQ(lazy.model.cardsRead(), page);
+    EXPECT_TRUE(lazy.model.isRead(page));
+    EXPECT_FALSE(lazy.model.isRead(0));
+
+    // The same page is not read twice; the last page is short.
+    lazy.model.card(page + 1);
+    lazy.model.card(99);
+    EXPECT_EQ(lazy.asked.size(), 2u);
+    EXPECT_EQ(lazy.asked[1].size(), size_t(100 % page));
+    EXPECT_EQ(lazy.model.data(lazy.model.index(99), CardRole).value<const void *>(), &lazy.model.card(99));
+}
+
+TEST(WineCardModel, KeepsAFewPagesAndReadsThemAgainAfterANewList)
+{
+    const int page = WineCardModel::kPageSize;
+    Lazy lazy(page * (WineCardModel::kPagesKept + 4));
+    for (int p = 0; p < WineCardModel::kPagesKept + 4; ++p)
+        lazy.model.card(p * page);
+    EXPECT_FALSE(lazy.model.isRead(0)); // the oldest pages went first
+    EXPECT_TRUE(lazy.model.isRead((WineCardModel::kPagesKept + 3) * page));
+
+    // Prefetching reads the pages of a range, and only them.
+    const size_t before = lazy.asked.size();
+    lazy.model.prefetch(-10, 5);
+    EXPECT_EQ(lazy.asked.size(), before + 1);
+    EXPECT_TRUE(lazy.model.isRead(5));
+    lazy.model.prefetch(5, 1000000);
+    EXPECT_TRUE(lazy.model.isRead(lazy.model.cardCount() - 1));
+
+    lazy.model.setRows({{7, {}, false}});
+    EXPECT_FALSE(lazy.model.isRead(0));
+    EXPECT_EQ(lazy.model.card(0).title, QStringLiteral("Vin 7"));
+}
+
+TEST(WineCardModel, AChangedRowReachesItsCard)
+{
+    Lazy lazy(10);
+    lazy.model.card(3);
+    mainlists::WineCard renamed = lazy.model.card(3);
+    renamed.title = QStringLiteral("Renommé");
+    lazy.model.updateRow(3, {1003, {12, 1, 2}, false}, &renamed);
+    EXPECT_EQ(lazy.model.card(3).title, QStringLiteral("Renommé"));
+    EXPECT_EQ(lazy.model.card(3).stock, 12);
+    EXPECT_EQ(lazy.model.rows()[3].totals.purchase, 1);
+    // Without a new card, only the stock and the alarm follow.
+    lazy.model.updateRow(4, {1004, {0, 0, 0}, true});
+    EXPECT_EQ(lazy.model.card(4).title, QStringLiteral("Vin 1004"));
+    EXPECT_TRUE(lazy.model.card(4).alarm);
+    EXPECT_EQ(lazy.asked.size(), 1u); // none of this read the page again
+}
+
+// A failure while painting cannot be shown: the cards keep their stock.
+TEST(WineCardModel, AReadThatFailsLeavesBareCards)
+{
+    Lazy lazy(3);
+    lazy.failing = true;
+    const mainlists::WineCard &card = lazy.model.card(1);
+    EXPECT_EQ(card.id, 1001);
+    EXPECT_EQ(card.stock, 1);
+    EXPECT_TRUE(card.title.isEmpty());
+}
