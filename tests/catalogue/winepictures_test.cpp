@@ -96,7 +96,7 @@ TEST_F(WinePictureTest, ChosenPictureIsStoredAtOnceAndSurvivesCancel)
     EXPECT_EQ(QImage::fromData(column("ImgMini1")).size(), QSize(150, 150));
     EXPECT_EQ(QImage::fromData(column("ImgMini2")).size(), QSize(65, 65));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Title FROM WINE WHERE Id=2")).toString(), QStringLiteral("Typed, then a picture"));
-    EXPECT_FALSE(m_form->wineCards().cards()[size_t(m_form->wineCards().rowOf(kWine))].thumbnail.isNull());
+    EXPECT_FALSE(m_form->wineCards().card(m_form->wineCards().rowOf(kWine)).thumbnail.isNull());
 
     // Deleting asks first, "Non" by default, and keeps it on No.
     runEditor([&](TEnterWine &e) {
