@@ -13,12 +13,14 @@ class CommandSet;
 class Dataset;
 class DbError;
 class DossierCommands;
+class FilterBar;
 class HelpCommands;
 class LeftBar;
 class ListCommands;
 class MainPanes;
 class MaintenanceCommands;
 class ParameterCommands;
+class SortCommands;
 class QLabel;
 class QTimer;
 class TDataModule1;
@@ -59,6 +61,8 @@ public:
     void dossiersChanged() override;
     bool HasWineAlarm(qint64 dossier);
     void ClearFilters();
+    void LoadFilters();
+    void SaveFilters();
     void selectWine(qint64 wine) override;
     void SelectWineAndBottle(qint64 wine, qint64 bottle) override;
     QString bottleSortKey() const override;
@@ -101,6 +105,7 @@ private:
     CommandSet *m_commands;
     MainPanes *m_panes;
     CardPane *m_winePane;
+    FilterBar *m_filterBar;
     LeftBar *m_leftBar;
     std::unique_ptr<BottleCommands> m_bottles;
     std::unique_ptr<WineCommands> m_wines;
@@ -109,4 +114,5 @@ private:
     std::unique_ptr<ParameterCommands> m_parameters;
     std::unique_ptr<MaintenanceCommands> m_maintenance;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<SortCommands> m_sorts;
 };
