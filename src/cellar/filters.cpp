@@ -15,9 +15,12 @@ struct Saved {
     QString Filters::*text;
     const QString &notSet;
 };
-const Saved kSaved[] = {{"Ed_Vintage", &Filters::vintage, kVintage},       {"Ed_Category", &Filters::category, kCategory},
-                        {"Ed_Color", &Filters::color, kColor},             {"Ed_Format", &Filters::format, kFormat},
-                        {"Ed_Country", &Filters::country, kCountry},       {"Ed_Region", &Filters::region, kRegion},
+const Saved kSaved[] = {{"Ed_Vintage", &Filters::vintage, kVintage},
+                        {"Ed_Category", &Filters::category, kCategory},
+                        {"Ed_Color", &Filters::color, kColor},
+                        {"Ed_Format", &Filters::format, kFormat},
+                        {"Ed_Country", &Filters::country, kCountry},
+                        {"Ed_Region", &Filters::region, kRegion},
                         {"Ed_Appellation", &Filters::appellation, kAppellation}};
 
 QString textCondition(const QString &column, const QString &text, const QString &notSet = {})

@@ -5,9 +5,9 @@
 #include "texts/language.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QFile>
 #include <QHash>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace sortfiles {

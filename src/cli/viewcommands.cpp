@@ -22,11 +22,13 @@ void fail(const QString &message)
 // The visible fields a --filter may name.
 bool setField(filters::Filters &f, const QString &key, const QString &text)
 {
-    const std::pair<const char *, QString filters::Filters::*> fields[] = {
-        {"Ed_Category", &filters::Filters::category}, {"Ed_Vintage", &filters::Filters::vintage},
-        {"Ed_Color", &filters::Filters::color},       {"Ed_Format", &filters::Filters::format},
-        {"Ed_Country", &filters::Filters::country},   {"Ed_Region", &filters::Filters::region},
-        {"Ed_Appellation", &filters::Filters::appellation}};
+    const std::pair<const char *, QString filters::Filters::*> fields[] = {{"Ed_Category", &filters::Filters::category},
+                                                                           {"Ed_Vintage", &filters::Filters::vintage},
+                                                                           {"Ed_Color", &filters::Filters::color},
+                                                                           {"Ed_Format", &filters::Filters::format},
+                                                                           {"Ed_Country", &filters::Filters::country},
+                                                                           {"Ed_Region", &filters::Filters::region},
+                                                                           {"Ed_Appellation", &filters::Filters::appellation}};
     for (const auto &[name, member] : fields)
         if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
             f.*member = text;
@@ -82,8 +84,9 @@ int runViewCommand(const QString &dataFolder, const QStringList &args)
         filters::resolve(c, f);
         QStringList sql = mainlists::wineMainList();
         const QString where = mainlists::wineFilter(*dossier) + filters::wineConditions(f);
-        const QString order = QStringLiteral("ORDER BY ")
-                              + sortfiles::readSortOrder(sortfiles::find(dataFolder, sortfiles::kWineFile), QStringLiteral("WINE.Id"));
+        const QString order =
+            QStringLiteral("ORDER BY ")
+            + sortfiles::readSortOrder(sortfiles::find(dataFolder, sortfiles::kWineFile), QStringLiteral("WINE.Id"));
         sql[sql.indexOf(QStringLiteral("WHERE WINE.Id_File=-1"))] = where;
         sql.last() = order;
         tsv::printLine(where);

@@ -21,11 +21,16 @@ struct Text {
 };
 
 // The text each criterion shows, by the order of FilterBar::Criterion.
-const Text kTexts[] = {{&Filters::category, &filters::kCategory}, {&Filters::vintage, &filters::kVintage},
-                       {&Filters::color, &filters::kColor},       {&Filters::format, &filters::kFormat},
-                       {&Filters::country, &filters::kCountry},   {&Filters::region, &filters::kRegion},
-                       {&Filters::appellation, &filters::kAppellation}, {&Filters::producer, nullptr},
-                       {&Filters::cepage, nullptr},               {&Filters::classification, nullptr},
+const Text kTexts[] = {{&Filters::category, &filters::kCategory},
+                       {&Filters::vintage, &filters::kVintage},
+                       {&Filters::color, &filters::kColor},
+                       {&Filters::format, &filters::kFormat},
+                       {&Filters::country, &filters::kCountry},
+                       {&Filters::region, &filters::kRegion},
+                       {&Filters::appellation, &filters::kAppellation},
+                       {&Filters::producer, nullptr},
+                       {&Filters::cepage, nullptr},
+                       {&Filters::classification, nullptr},
                        {&Filters::supplier, nullptr}};
 
 QString notSetText(const Text &t)
@@ -47,11 +52,17 @@ FilterBar::FilterBar(Connection &db, QWidget *parent)
     auto *hidden = new QWidget(this);
     hidden->setObjectName(QStringLiteral("Pan_Filter_Hidden"));
     hidden->hide();
-    const std::pair<Criterion, const char *> names[] = {
-        {Category, "Category"}, {Vintage, "Vintage"},     {Color, "Color"},   {Format, "Format"},
-        {Country, "Country"},   {Region, "Region"},       {Appellation, "Appellation"},
-        {Producer, "Producer"}, {Cepage, "Cepage"},       {Classification, "Classification"},
-        {Supplier, "PurchaseCompagny"}};
+    const std::pair<Criterion, const char *> names[] = {{Category, "Category"},
+                                                        {Vintage, "Vintage"},
+                                                        {Color, "Color"},
+                                                        {Format, "Format"},
+                                                        {Country, "Country"},
+                                                        {Region, "Region"},
+                                                        {Appellation, "Appellation"},
+                                                        {Producer, "Producer"},
+                                                        {Cepage, "Cepage"},
+                                                        {Classification, "Classification"},
+                                                        {Supplier, "PurchaseCompagny"}};
     for (const auto &[criterion, name] : names) {
         const bool visible = criterion <= Appellation;
         const Field field = addField(criterion, name, visible ? this : hidden);
@@ -80,13 +91,13 @@ FilterBar::Field FilterBar::addField(Criterion criterion, const char *name, QWid
     auto *box = new QLineEdit(parent);
     box->setObjectName(QStringLiteral("Ed_") + QLatin1String(name));
     box->setReadOnly(true);
-    box->setMinimumWidth(60);
+    box->setMinimumWidth(36);
     box->installEventFilter(this);
     auto *button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("Btn_") + QLatin1String(name));
     button->setText(QStringLiteral("▾"));
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedHeight(box->sizeHint().height());
+    button->setFixedSize(18, box->sizeHint().height());
     connect(button, &QToolButton::clicked, this, command::guarded(m_db, [this, criterion] { pick(criterion); }));
     return {box, button};
 }
@@ -108,9 +119,8 @@ void FilterBar::pick(Criterion criterion)
 {
     QLineEdit *box = m_fields[criterion].box;
     const auto byId = [this, criterion, box](const QList<Named> &rows) {
-        PickNamed(box, rows, [this, criterion, box](qint64 id) {
-            command::guard(m_db, [&] { chose(criterion, box->text(), id); });
-        });
+        PickNamed(box, rows,
+                  [this, criterion, box](qint64 id) { command::guard(m_db, [&] { chose(criterion, box->text(), id); }); });
     };
     const auto byText = [this, criterion, box](const QStringList &entries, bool sorted) {
         TStrList *list = TStrList::popup(box, entries, {sorted, false, -1});

@@ -17,9 +17,9 @@
 #include "platform/prompt.h"
 #include "shell/commandguard.h"
 #include "shell/commandset.h"
+#include "sortcommands.h"
 #include "storage/datamodule.h"
 #include "storage/dossiers.h"
-#include "sortcommands.h"
 #include "winecommands.h"
 
 #include <QAction>
@@ -234,8 +234,7 @@ void TMainForm::ClearFilters()
 
 void TMainForm::LoadFilters()
 {
-    command::guard(m_data.ADOConnection1,
-                   [this] { m_filterBar->load(m_folders.userData + filters::kFile, m_dossier); });
+    command::guard(m_data.ADOConnection1, [this] { m_filterBar->load(m_folders.userData + filters::kFile, m_dossier); });
 }
 
 void TMainForm::SaveFilters()

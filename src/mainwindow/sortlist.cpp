@@ -7,8 +7,8 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 TSortList::TSortList(Connection &db, qint64 dossier, const QString &path, const QString &title, QWidget *parent)

@@ -15,8 +15,8 @@ class TSortList : public QDialog
     Q_OBJECT
 public:
     // The file must exist (the caller checks); title as the caller gives it.
-    TSortList(Connection &db, qint64 dossier, const QString &path, const QString &title = QStringLiteral("  Trier la base sur ..."),
-              QWidget *parent = nullptr);
+    TSortList(Connection &db, qint64 dossier, const QString &path,
+              const QString &title = QStringLiteral("  Trier la base sur ..."), QWidget *parent = nullptr);
 
     void accept() override;
 

@@ -31,7 +31,13 @@ TEST(FilterConditions, EachCriterionAddsItsOwnCondition)
         {[](Filters &f) { f.vintage = QStringLiteral("1990"); }, "", " AND BOTTLE.Vintage=1990"},
         // Only a year reaches the statement; an emptied field is no criterion.
         {[](Filters &f) { f.vintage = QStringLiteral("1990 OR 1=1"); }, "", ""},
-        {[](Filters &f) { f.category.clear(); f.color.clear(); f.format.clear(); f.vintage.clear(); }, "", ""},
+        {[](Filters &f) {
+             f.category.clear();
+             f.color.clear();
+             f.format.clear();
+             f.vintage.clear();
+         },
+         "", ""},
         // Titles shown without an identifier do not narrow the list.
         {[](Filters &f) { f.country = QStringLiteral("France"); }, "", ""},
     };
@@ -135,8 +141,10 @@ TEST_F(Filtering, VisibleTextsSavedPerDossier)
 
 TEST_F(Filtering, SavedTitlesResolvedToTheirRows)
 {
-    const qint64 appellation = scalar(QStringLiteral("SELECT Id FROM WINE_APPELLATION WHERE Id_Region=3 ORDER BY Id")).toLongLong();
-    const QString appellationTitle = scalar(QStringLiteral("SELECT Title FROM WINE_APPELLATION WHERE Id=%1").arg(appellation)).toString();
+    const qint64 appellation =
+        scalar(QStringLiteral("SELECT Id FROM WINE_APPELLATION WHERE Id_Region=3 ORDER BY Id")).toLongLong();
+    const QString appellationTitle =
+        scalar(QStringLiteral("SELECT Title FROM WINE_APPELLATION WHERE Id=%1").arg(appellation)).toString();
     const struct {
         const char *country, *region;
         QString appellation;
@@ -200,7 +208,8 @@ TEST(SortFile, OnlyTheMarksChange)
     file.setTicked(0, false);
     file.setTicked(3, true);
     ASSERT_TRUE(file.save());
-    EXPECT_EQ(readFile(path), QByteArray(" Nom=WINE.Title\r\n Pays=WINE_COUNTRY.Title\r\n\r\n*Not\xe9=WINE.Rate DESC\r\n*Code=WINE.Code"));
+    EXPECT_EQ(readFile(path),
+              QByteArray(" Nom=WINE.Title\r\n Pays=WINE_COUNTRY.Title\r\n\r\n*Not\xe9=WINE.Rate DESC\r\n*Code=WINE.Code"));
     EXPECT_EQ(sortfiles::readSortOrder(path, QStringLiteral("WINE.Id")), QStringLiteral("WINE.Rate DESC, WINE.Code"));
     EXPECT_FALSE(sortfiles::SortFile().load(dir.filePath(QStringLiteral("none"))));
 }
@@ -246,7 +255,8 @@ TEST_F(Filtering, ShippedSortFilesRunInTheirLists)
         }
     }
     db().exec(QStringLiteral("INSERT INTO CUSTOMLAB (Id_File, Wine_Misc02) VALUES (1, 'Millésime du château')"));
-    EXPECT_EQ(sortfiles::shownLabel(db(), QStringLiteral("SELECT IIf(Count(*)>0, Max(Wine_Misc02), 'Divers 2') FROM CUSTOMLAB"), 1),
-              QStringLiteral("Millésime du château"));
+    EXPECT_EQ(
+        sortfiles::shownLabel(db(), QStringLiteral("SELECT IIf(Count(*)>0, Max(Wine_Misc02), 'Divers 2') FROM CUSTOMLAB"), 1),
+        QStringLiteral("Millésime du château"));
     EXPECT_EQ(sortfiles::shownLabel(db(), QStringLiteral("SELECT Wine_Misc02 FROM CUSTOMLAB"), 5), QString());
 }

@@ -158,7 +158,8 @@ TEST(Cli, ViewFollowsTheSavedFiltersAndTheSortFile)
     QTemporaryDir dir;
     const QString d = dir.path();
     ASSERT_EQ(cli({QStringLiteral("--data"), d, QStringLiteral("init")}).code, 0);
-    cli({QStringLiteral("--data"), d, QStringLiteral("sql"), QStringLiteral("UPDATE WINE SET Category='Vin d''honneur' WHERE Id=3")});
+    cli({QStringLiteral("--data"), d, QStringLiteral("sql"),
+         QStringLiteral("UPDATE WINE SET Category='Vin d''honneur' WHERE Id=3")});
     writeFile(d + QStringLiteral("/filter.def"), "[1]\nEd_Region=Bourgogne\nEd_Appellation=Nulle part\n");
     writeFile(d + QStringLiteral("/SortWineList.Def"), " Nom=WINE.Title\n*Code=WINE.Id DESC\n");
     CliRun r = cli({QStringLiteral("--data"), d, QStringLiteral("view"), QStringLiteral("--dossier"), QStringLiteral("1")});
@@ -176,6 +177,7 @@ TEST(Cli, ViewFollowsTheSavedFiltersAndTheSortFile)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("WHERE WINE.Id_File=1 AND WINE.Category='Vin d''honneur'"));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("3\t")));
-    EXPECT_EQ(cli({QStringLiteral("--data"), d, QStringLiteral("view"), QStringLiteral("--filter"), QStringLiteral("Ed_Nope=1")}).code,
-              2);
+    EXPECT_EQ(
+        cli({QStringLiteral("--data"), d, QStringLiteral("view"), QStringLiteral("--filter"), QStringLiteral("Ed_Nope=1")}).code,
+        2);
 }

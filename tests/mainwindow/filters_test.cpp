@@ -24,8 +24,7 @@ protected:
     void choose(const char *button, const QString &entry)
     {
         QTest::mouseClick(child<QToolButton>(*m_form, button), Qt::LeftButton);
-        ASSERT_TRUE(pickEntry(entry)) << button << " " << entry.toStdString() << " in "
-                                      << pickEntries().join(u'|').toStdString();
+        ASSERT_TRUE(pickEntry(entry)) << button << " " << entry.toStdString() << " in " << pickEntries().join(u'|').toStdString();
     }
     QList<qint64> shownWines() const
     {
@@ -38,7 +37,8 @@ protected:
     QList<qint64> winesWhere(const QString &where)
     {
         QList<qint64> ids;
-        const ResultSet rs = db().select(QStringLiteral("SELECT Id FROM WINE WHERE Id_File=1 AND ") + where + QStringLiteral(" ORDER BY Id"));
+        const ResultSet rs =
+            db().select(QStringLiteral("SELECT Id FROM WINE WHERE Id_File=1 AND ") + where + QStringLiteral(" ORDER BY Id"));
         for (int r = 0; r < rs.rowCount(); ++r)
             ids << rs.at(r, 0).toLongLong();
         return ids;
@@ -46,8 +46,8 @@ protected:
     void expectNotSet()
     {
         const std::pair<const char *, QString> fields[] = {
-            {"Ed_Category", filters::kCategory}, {"Ed_Vintage", filters::kVintage}, {"Ed_Color", filters::kColor},
-            {"Ed_Format", filters::kFormat},     {"Ed_Country", filters::kCountry}, {"Ed_Region", filters::kRegion},
+            {"Ed_Category", filters::kCategory},      {"Ed_Vintage", filters::kVintage}, {"Ed_Color", filters::kColor},
+            {"Ed_Format", filters::kFormat},          {"Ed_Country", filters::kCountry}, {"Ed_Region", filters::kRegion},
             {"Ed_Appellation", filters::kAppellation}};
         for (const auto &[field, notSet] : fields)
             EXPECT_EQ(text(field), notSet) << field;
@@ -85,7 +85,8 @@ TEST_F(FilterBarTest, TheVintageFiltersTheBottleLinesAndItsEmptyEntryClears)
     show();
     const qint64 wine = m_form->currentWine();
     const int lines = m_form->bottleCards().cardCount();
-    const ResultSet rs = db().select(QStringLiteral("SELECT Vintage, Count(*) FROM BOTTLE WHERE Id_Wine=%1 GROUP BY Vintage").arg(wine));
+    const ResultSet rs =
+        db().select(QStringLiteral("SELECT Vintage, Count(*) FROM BOTTLE WHERE Id_Wine=%1 GROUP BY Vintage").arg(wine));
     ASSERT_GT(rs.rowCount(), 0);
     const QString vintage = rs.at(0, 0).toString();
     const int withVintage = rs.at(0, 1).toInt();
