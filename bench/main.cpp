@@ -15,6 +15,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: tonnel-bench generate --data DIR --wines N --lines M [--pictures P] [--seed S]\n"
                          "       tonnel-bench run --data DIR [NAME...]   (cold_start, open_dossier, refresh_card, scroll,\n"
+                         "                                            filter_category,\n"
                          "                                            fast_search, multi_search, export_all, import_all,\n"
                          "                                            backup, restore)\n");
     return 2;

@@ -11,6 +11,7 @@
 #include "search/searchquery.h"
 #include "search/selection.h"
 #include "shell/cardmodels.h"
+#include "shell/strlist.h"
 #include "storage/bootstrap.h"
 #include "storage/datamodule.h"
 
@@ -19,11 +20,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -399,6 +403,7 @@ int run(const QString &dataFolder, const QStringList &names)
         paint();
     };
 
+    double openMs = 0;
     if (wanted("open_dossier")) {
         // The two take turns, so that a busy machine weighs on both alike.
         const QString described = c.translate(describedWineMainList(dossier));
@@ -409,7 +414,8 @@ int run(const QString &dataFolder, const QStringList &names)
             ours.push_back(median(1, {}, openWhole));
             baseline.push_back(rawStep(prepared->db.databasePath(), described, 1));
         }
-        report("open_dossier", wines, medianOf(ours), medianOf(baseline));
+        openMs = medianOf(ours);
+        report("open_dossier", wines, openMs, medianOf(baseline));
     }
     if (wanted("refresh_card")) {
         if (form.currentDossier() != dossier)
@@ -455,6 +461,58 @@ int run(const QString &dataFolder, const QStringList &names)
             });
         report("scroll", 50, ms, 0,
                QStringLiteral(",\"worst_step_ms\":%1,\"cards_read\":%2").arg(worst, 0, 'f', 3).arg(read).toUtf8());
+    }
+    if (wanted("filter_category")) {
+        // The most common category of the dossier, chosen in the filter bar
+        // as a user does, until the narrowed list is read and painted;
+        // against opening the whole dossier.
+        if (openMs <= 0) {
+            std::vector<double> opens;
+            for (int run = 0; run < 3; ++run) {
+                if (form.currentDossier() >= 0)
+                    form.CloseDossier();
+                opens.push_back(median(1, {}, openWhole));
+            }
+            openMs = medianOf(opens);
+        }
+        if (form.currentDossier() != dossier)
+            openWhole();
+        const ResultSet top = c.select(QStringLiteral("SELECT Category, Count(*) FROM WINE WHERE Id_File=? AND Category<>'' "
+                                                      "GROUP BY Category ORDER BY 2 DESC"),
+                                       {dossier});
+        const QString category = top.rowCount() > 0 ? top.at(0, 0).toString() : QString();
+        const qint64 narrowed = top.rowCount() > 0 ? top.at(0, 1).toLongLong() : wines;
+        auto *button = form.findChild<QToolButton *>(QStringLiteral("Btn_Category"));
+        const auto choose = [&](const QString &entry) {
+            button->click();
+            TStrList *list = TStrList::current();
+            if (!list)
+                return;
+            const QList<QListWidgetItem *> found = list->findItems(entry, Qt::MatchExactly);
+            list->setCurrentItem(found.isEmpty() ? list->item(0) : found.first());
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(list, &enter);
+        };
+        const auto painted = [&](qint64 n) {
+            paint();
+            QElapsedTimer patience;
+            patience.start();
+            while (form.wineCards().cardCount() < n && patience.elapsed() < 60000)
+                QApplication::processEvents();
+            paint();
+        };
+        const double ms = median(
+            5,
+            [&] {
+                choose(QString());
+                painted(wines);
+            },
+            [&] {
+                choose(category);
+                painted(narrowed);
+            });
+        choose(QString());
+        report("filter_category", narrowed, ms, openMs);
     }
     form.close();
     const QString file = prepared->db.databasePath();

@@ -76,6 +76,35 @@ qint64 countryByTitle(Connection &c, const QString &title)
     return id.isValid() && !id.isNull() ? id.toLongLong() : -1;
 }
 
+namespace {
+
+qint64 idOrNone(const QVariant &id)
+{
+    return id.isValid() && !id.isNull() ? id.toLongLong() : -1;
+}
+
+} // namespace
+
+qint64 regionByTitle(Connection &c, const QString &title, qint64 country)
+{
+    if (country >= 0)
+        return idOrNone(c.scalar(QStringLiteral("SELECT Id FROM WINE_REGION WHERE Title=? AND Id_Country=?"), {title, country}));
+    return idOrNone(c.scalar(QStringLiteral("SELECT Id FROM WINE_REGION WHERE Title=?"), {title}));
+}
+
+qint64 appellationByTitle(Connection &c, const QString &title, qint64 region, qint64 country)
+{
+    const QString sql = kPlaces + QStringLiteral(" WHERE WINE_APPELLATION.Title=?");
+    ResultSet rs;
+    if (region >= 0)
+        rs = c.select(sql + QStringLiteral(" AND WINE_REGION.Id=?"), {title, region});
+    else if (country >= 0)
+        rs = c.select(sql + QStringLiteral(" AND WINE_COUNTRY.Id=?"), {title, country});
+    else
+        rs = c.select(sql, {title});
+    return rs.rowCount() == 0 ? -1 : named(rs, "AppellationId", "AppellationTitle").id;
+}
+
 std::optional<Place> placeOfRegion(Connection &c, qint64 region)
 {
     const ResultSet rs =

@@ -22,6 +22,10 @@ QList<Named> regions(Connection &c, qint64 country);
 QList<Named> appellations(Connection &c, qint64 region, qint64 country);
 // The country of that title (letter case and accents ignored), -1 when none.
 qint64 countryByTitle(Connection &c, const QString &title);
+// The region (of the country unless it is -1) or the appellation (of the
+// region, else of the country, unless both are -1) of that title; -1 when none.
+qint64 regionByTitle(Connection &c, const QString &title, qint64 country);
+qint64 appellationByTitle(Connection &c, const QString &title, qint64 region, qint64 country);
 
 // Where a region or an appellation lies: the levels above it (Id -1 and an
 // empty title for a missing level).

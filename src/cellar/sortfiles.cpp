@@ -1,10 +1,14 @@
 #include "sortfiles.h"
 
 #include "platform/codepage.h"
+#include "platform/connection.h"
+#include "texts/language.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSaveFile>
+#include <algorithm>
 
 namespace sortfiles {
 
@@ -31,6 +35,71 @@ QString find(const QString &folder, const QString &name)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     return dir.filePath(name);
+}
+
+bool SortFile::load(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    m_path = path;
+    m_lines = f.readAll().split('\n');
+    m_fields.clear();
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QByteArray &line = m_lines[i];
+        // Blank lines (the one after the last line end among them) are no field.
+        if (!line.trimmed().isEmpty())
+            m_fields.append({i, line.startsWith('*')});
+    }
+    return true;
+}
+
+bool SortFile::save() const
+{
+    QByteArrayList lines = m_lines;
+    for (const Field &field : m_fields)
+        lines[field.line][0] = field.ticked ? '*' : ' ';
+    // Written beside and put in place whole: a full disk keeps the old file.
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(lines.join('\n'));
+    return f.commit();
+}
+
+QString SortFile::rawLabel(int field) const
+{
+    QString line = codepage::decode(m_lines[m_fields[field].line]);
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    const qsizetype eq = line.indexOf(u'=');
+    return line.mid(1, eq < 0 ? -1 : eq - 1).left(255);
+}
+
+int SortFile::tickedCount() const
+{
+    return int(std::count_if(m_fields.begin(), m_fields.end(), [](const Field &f) { return f.ticked; }));
+}
+
+QString expandToken(const QString &rawLabel)
+{
+    const qsizetype at = rawLabel.indexOf(QStringLiteral("#String"));
+    if (at < 0)
+        return rawLabel;
+    QString token = rawLabel.mid(at);
+    while (!token.isEmpty() && token.back().isSpace())
+        token.chop(1);
+    QString label = rawLabel;
+    return label.replace(token, texts::lookup(QStringLiteral("SortField"), token.mid(1), QStringLiteral("Empty")));
+}
+
+QString shownLabel(Connection &c, const QString &rawLabel, qint64 dossier)
+{
+    const QString label = expandToken(rawLabel);
+    if (!label.contains(QStringLiteral("SELECT ")))
+        return label;
+    const ResultSet rs = c.select(label + QStringLiteral(" WHERE Id_File=") + QString::number(dossier));
+    return rs.rowCount() == 0 ? QString() : rs.at(0, 0).toString();
 }
 
 QString sortExpression(const QString &column)

@@ -5,6 +5,7 @@
 #include "mailcommand.h"
 #include "searchcommands.h"
 #include "tsv.h"
+#include "viewcommands.h"
 
 #include "maintenance/backup.h"
 #include "maintenance/compact.h"
@@ -38,6 +39,9 @@ int usage()
                          "  tonnel-cli --data DOSSIER where|search --fast CRITÈRE... [--dossier N]\n"
                          "                    la même chose en recherche rapide, chaque critère écrit champ, opérateur,\n"
                          "                    donnée (\"Titre=Ch%%\" \"Millésime>=1990\")\n"
+                         "  tonnel-cli --data DOSSIER view [--dossier N] [--filter Ed_Category=TEXTE]...\n"
+                         "                    la liste des vins de la fenêtre principale sous les filtres enregistrés\n"
+                         "                    du dossier (filter.def ; --filter remplace un champ) et son ordre de tri\n"
                          "  tonnel-cli --data DOSSIER export [--dossier N] [--script FICHIER.xpt] [--separator SÉP]\n"
                          "                    [--selection FICHIER.req] SORTIE\n"
                          "                    exporte les vins et leurs lignes au format texte (tous les champs\n"
@@ -216,6 +220,8 @@ int main(int argc, char *argv[])
         return runSubsystem(folder, args, false, cli::runSearchCommand);
     if (args[0] == u"locations")
         return runSubsystem(folder, args, false, cli::runLocationCommand);
+    if (args[0] == u"view")
+        return runSubsystem(folder, args, false, cli::runViewCommand);
     if ((args[0] == u"export" || args[0] == u"import") && args.size() >= 2)
         return runSubsystem(folder, args, args[0] == u"import", cli::runExchangeCommand);
     if (args[0] == u"mail") {

@@ -9,6 +9,7 @@
 #include "cellar/sortfiles.h"
 #include "dossiercommands.h"
 #include "exchange/exchangecommands.h"
+#include "filterbar.h"
 #include "helpcommands.h"
 #include "leftbar.h"
 #include "listcommands.h"
@@ -20,6 +21,7 @@
 #include "search/selection.h"
 #include "shell/commandguard.h"
 #include "shell/commandset.h"
+#include "sortcommands.h"
 #include "storage/datamodule.h"
 #include "storage/dossiers.h"
 #include "winecommands.h"
@@ -36,6 +38,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app::Folders &folders, QWidget *parent)
     : QMainWindow(parent)
@@ -66,10 +69,11 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_help = std::make_unique<HelpCommands>(m_folders);
     m_searches = std::make_unique<SearchCommands>(*this, m_data, m_folders.userData);
     m_properties = std::make_unique<PropertiesCommands>(*this, m_settings, m_folders.settingsFile());
+    m_sorts = std::make_unique<SortCommands>(*this, m_data.ADOConnection1, m_folders);
     for (CommandFamily *family :
          std::initializer_list<CommandFamily *>{m_bottles.get(), m_wines.get(), m_dossiers.get(), m_lists.get(),
                                                 m_parameters.get(), m_maintenance.get(), m_exchange.get(), m_help.get(),
-                                                m_searches.get(), m_properties.get()})
+                                                m_searches.get(), m_properties.get(), m_sorts.get()})
         m_commands->add(*family);
     m_commands->fillMenuBar(menuBar());
 
@@ -89,7 +93,14 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     splitter->addWidget(bottles);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
-    layout->addWidget(splitter, 1);
+    // The filter bar under the two panes.
+    m_filterBar = new FilterBar(m_data.ADOConnection1, central);
+    m_panes->setFilters(&m_filterBar->state());
+    auto *column = new QVBoxLayout;
+    column->setSpacing(4);
+    column->addWidget(splitter, 1);
+    column->addWidget(m_filterBar);
+    layout->addLayout(column, 1);
     setCentralWidget(central);
 
     connect(m_panes, &MainPanes::selectionChanged, this, &TMainForm::UpdateCommands);
@@ -97,6 +108,14 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     connect(m_panes, &MainPanes::locationClicked, this, [this](const QString &location) {
         command::guard(m_data.ADOConnection1, [&] { m_parameters->browseLocations(location); });
     });
+    connect(m_filterBar, &FilterBar::changed, this, [this] {
+        RefreshWineList(-1, true, true, true);
+        UpdateCommands();
+    });
+    connect(m_filterBar, &FilterBar::clearClicked, this, command::guarded(m_data.ADOConnection1, [this] {
+                ClearFilters();
+                UpdateCommands();
+            }));
     // A double-click opens the wine or the line only while "Fiche" could (never on a filler row).
     connect(wines, &CardPane::activated, this, [this] { triggerIfEnabled(QStringLiteral("Act_Edit_Wine")); });
     connect(bottles, &CardPane::activated, this, [this] { triggerIfEnabled(QStringLiteral("Act_Edit_Bottle")); });
@@ -221,7 +240,19 @@ bool TMainForm::HasWineAlarm(qint64 dossier)
 
 void TMainForm::ClearFilters()
 {
-    // The filter bar comes with its own criteria; nothing narrows the view yet.
+    if (m_filterBar->clear())
+        RefreshWineList(-1, true, true, true);
+}
+
+void TMainForm::LoadFilters()
+{
+    command::guard(m_data.ADOConnection1, [this] { m_filterBar->load(m_folders.userData + filters::kFile, m_dossier); });
+}
+
+void TMainForm::SaveFilters()
+{
+    if (m_dossier >= 0)
+        m_filterBar->save(m_folders.userData + filters::kFile, m_dossier);
 }
 
 void TMainForm::selectWine(qint64 wine)
@@ -249,6 +280,7 @@ void TMainForm::UpdateCommands()
     state.alarm = state.dossierOpen && m_panes->anyAlarm();
     state.selection = state.dossierOpen && search::runSelection().isActive(search::FieldCatalogue());
     m_commands->update(state);
+    m_filterBar->setEnabled(state.dossierOpen);
 }
 
 int TMainForm::EditWine(qint64 wine, bool isNew)
@@ -285,6 +317,7 @@ void TMainForm::OpenDossier(qint64 id, const QString &name)
     setTitle(name);
     m_dossier = id;
     m_data.setCurrentDossier(id);
+    LoadFilters();
     m_data.filterOnDossier(id);
     m_panes->setDossier(id);
     RefreshWineList(-1, true, true, true);
@@ -293,6 +326,7 @@ void TMainForm::OpenDossier(qint64 id, const QString &name)
 
 void TMainForm::CloseDossier()
 {
+    SaveFilters();
     setTitle({});
     m_dossier = -1;
     m_data.setCurrentDossier(-1);
@@ -401,6 +435,7 @@ void TMainForm::rememberGeometry()
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     rememberGeometry();
+    SaveFilters();
     m_settings.write(m_folders.settingsFile(), m_dossier);
     event->accept();
 }

@@ -14,6 +14,7 @@ class Dataset;
 class DbError;
 class DossierCommands;
 class ExchangeCommands;
+class FilterBar;
 class HelpCommands;
 class PropertiesCommands;
 class LeftBar;
@@ -21,6 +22,7 @@ class ListCommands;
 class MainPanes;
 class MaintenanceCommands;
 class ParameterCommands;
+class SortCommands;
 class QLabel;
 class QTimer;
 class SearchCommands;
@@ -62,6 +64,8 @@ public:
     void dossiersChanged() override;
     bool HasWineAlarm(qint64 dossier);
     void ClearFilters();
+    void LoadFilters();
+    void SaveFilters();
     void selectWine(qint64 wine) override;
     void SelectWineAndBottle(qint64 wine, qint64 bottle) override;
     QString bottleSortKey() const override;
@@ -104,6 +108,7 @@ private:
     CommandSet *m_commands;
     MainPanes *m_panes;
     CardPane *m_winePane;
+    FilterBar *m_filterBar;
     LeftBar *m_leftBar;
     std::unique_ptr<BottleCommands> m_bottles;
     std::unique_ptr<WineCommands> m_wines;
@@ -115,4 +120,5 @@ private:
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<SearchCommands> m_searches;
     std::unique_ptr<PropertiesCommands> m_properties;
+    std::unique_ptr<SortCommands> m_sorts;
 };

@@ -172,7 +172,7 @@ void MainPanes::RefreshWineList(qint64 wine, bool reloadThumbnails, bool refresh
 void MainPanes::rebuildWineList(qint64 wine)
 {
     WineMainList.close();
-    WineMainList.setFilterLine(mainlists::wineFilter(m_dossier));
+    WineMainList.setFilterLine(mainlists::wineFilter(m_dossier) + (m_filters ? filters::wineConditions(*m_filters) : QString()));
     WineMainList.replaceClauseLine(
         QStringLiteral("ORDER BY"),
         QStringLiteral("ORDER BY ")
@@ -281,7 +281,8 @@ void MainPanes::RefreshBottleList(qint64 bottle)
 {
     const BusyCursor busy;
     BottleMainList.close();
-    BottleMainList.setFilterLine(mainlists::bottleFilter(currentWine()));
+    BottleMainList.setFilterLine(mainlists::bottleFilter(currentWine())
+                                 + (m_filters ? filters::bottleConditions(*m_filters) : QString()));
     BottleMainList.replaceClauseLine(
         QStringLiteral("ORDER BY"),
         QStringLiteral("ORDER BY ")

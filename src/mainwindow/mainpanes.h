@@ -1,4 +1,5 @@
 #pragma once
+#include "cellar/filters.h"
 #include "cellar/mainlists.h"
 #include "platform/dataset.h"
 #include "shell/cardmodels.h"
@@ -28,6 +29,8 @@ public:
     CardPane *bottlePane(const CommandSet &commands);
 
     void setDossier(qint64 dossier) { m_dossier = dossier; }
+    // The criteria of the filter bar, whose conditions narrow both lists.
+    void setFilters(const filters::Filters *criteria) { m_filters = criteria; }
     qint64 currentWine() const;
     qint64 currentBottle() const;
     // A wine card (or row) is selected, and a line of it.
@@ -78,6 +81,7 @@ private:
     bool m_cardLayout;
     QWidget *m_window;
     qint64 m_dossier = -1;
+    const filters::Filters *m_filters = nullptr;
     bool m_notify = true;
 
     Dataset WineMainList;

@@ -150,3 +150,34 @@ TEST(Cli, RelativeDataFolderIsTakenFromTheUserDataFolder)
     EXPECT_EQ(r.out, QStringLiteral("Title\nTémoin\n")) << r.err.toStdString();
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
+
+// The wine list as the main window narrows and sorts it: the saved filters
+// of the dossier, a field replaced on the command line, the sort file.
+TEST(Cli, ViewFollowsTheSavedFiltersAndTheSortFile)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_EQ(cli({QStringLiteral("--data"), d, QStringLiteral("init")}).code, 0);
+    cli({QStringLiteral("--data"), d, QStringLiteral("sql"),
+         QStringLiteral("UPDATE WINE SET Category='Vin d''honneur' WHERE Id=3")});
+    writeFile(d + QStringLiteral("/filter.def"), "[1]\nEd_Region=Bourgogne\nEd_Appellation=Nulle part\n");
+    writeFile(d + QStringLiteral("/SortWineList.Def"), " Nom=WINE.Title\n*Code=WINE.Id DESC\n");
+    CliRun r = cli({QStringLiteral("--data"), d, QStringLiteral("view"), QStringLiteral("--dossier"), QStringLiteral("1")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("WHERE WINE.Id_File=1 AND WINE.Id_Region=4"));
+    EXPECT_EQ(lines[1], QStringLiteral("ORDER BY WINE.Id DESC"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Id\t")));
+
+    r = cli({QStringLiteral("--data"), d, QStringLiteral("view"), QStringLiteral("--filter"),
+             QStringLiteral("Ed_Category=Vin d'honneur"), QStringLiteral("--filter"), QStringLiteral("Ed_Region=Région")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("WHERE WINE.Id_File=1 AND WINE.Category='Vin d''honneur'"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("3\t")));
+    EXPECT_EQ(
+        cli({QStringLiteral("--data"), d, QStringLiteral("view"), QStringLiteral("--filter"), QStringLiteral("Ed_Nope=1")}).code,
+        2);
+}
