@@ -14,6 +14,7 @@
 #include "maintenance/maintenancecommands.h"
 #include "platform/busycursor.h"
 #include "platform/prompt.h"
+#include "search/querycommands.h"
 #include "shell/commandguard.h"
 #include "shell/commandset.h"
 #include "storage/datamodule.h"
@@ -59,9 +60,10 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_parameters = std::make_unique<ParameterCommands>(*this, m_data);
     m_maintenance = std::make_unique<MaintenanceCommands>(*this, m_data, m_folders);
     m_help = std::make_unique<HelpCommands>(m_folders);
+    m_queries = std::make_unique<QueryCommands>(*this, m_data, m_folders.program);
     for (CommandFamily *family :
          std::initializer_list<CommandFamily *>{m_bottles.get(), m_wines.get(), m_dossiers.get(), m_lists.get(),
-                                                m_parameters.get(), m_maintenance.get(), m_help.get()})
+                                                m_parameters.get(), m_maintenance.get(), m_help.get(), m_queries.get()})
         m_commands->add(*family);
     m_commands->fillMenuBar(menuBar());
 

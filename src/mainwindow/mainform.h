@@ -17,6 +17,7 @@ class HelpCommands;
 class LeftBar;
 class ListCommands;
 class MainPanes;
+class QueryCommands;
 class MaintenanceCommands;
 class ParameterCommands;
 class QLabel;
@@ -109,4 +110,5 @@ private:
     std::unique_ptr<ParameterCommands> m_parameters;
     std::unique_ptr<MaintenanceCommands> m_maintenance;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<QueryCommands> m_queries;
 };

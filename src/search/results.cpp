@@ -6,7 +6,9 @@
 #include "texts/language.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace queries {
 namespace {
@@ -83,6 +85,12 @@ QueryResult runList(Dataset &query, const StatDefinition &stat, const DatabaseDe
 {
     const QStringList sql = listSql(stat, db, dossier);
     return run(query, sql, listCaptions(stat), listTypes(stat));
+}
+
+QString failureMessage(const QString &caption, const QString &databaseText)
+{
+    return QStringLiteral("EXECUTION IMPOSSIBLE DE LA REQUETE : \"") + caption + QStringLiteral("\" \n\n## MESSAGE D'ERREUR ##\n")
+           + databaseText;
 }
 
 QString statValueCaption()
@@ -197,6 +205,51 @@ QString statPage(const QString &title, const QueryResult &stat)
     table += QStringLiteral("<tr><td bgcolor=\"#DDDDDD\"><font face=\"Arial\" size=\"2\" color=\"#000000\"><b>TOTAL</b></font></td>")
              + cell(QString::number(statTotal(rows)), QStringLiteral(" align=\"right\""), grey) + QStringLiteral("</tr>\r\n");
     return page(title, table + QStringLiteral("</table>\r\n"));
+}
+
+QList<StatRow> pieSlices(const QList<StatRow> &rows, double minShare, int maxSlices)
+{
+    QList<StatRow> positive;
+    double total = 0;
+    for (const StatRow &row : rows) {
+        if (row.value > 0) {
+            positive << row;
+            total += row.value;
+        }
+    }
+    // The largest values keep their slice, up to maxSlices - 1 of them.
+    QList<int> bySize(positive.size());
+    std::iota(bySize.begin(), bySize.end(), 0);
+    std::stable_sort(bySize.begin(), bySize.end(), [&positive](int a, int b) { return positive[a].value > positive[b].value; });
+    QList<bool> small(positive.size(), false);
+    int grouped = 0;
+    for (int rank = 0; rank < bySize.size(); ++rank) {
+        const int i = bySize[rank];
+        if (positive[i].value < minShare * total || (positive.size() > maxSlices && rank >= maxSlices - 1)) {
+            small[i] = true;
+            ++grouped;
+        }
+    }
+    // One small slice alone gains nothing from being renamed.
+    if (grouped < 2)
+        return positive;
+    QList<StatRow> out;
+    StatRow others{QStringLiteral("Autres"), 0};
+    for (int i = 0; i < positive.size(); ++i) {
+        if (small[i])
+            others.value += positive[i].value;
+        else
+            out << positive[i];
+    }
+    return out << others;
+}
+
+QString sliceLabel(const StatRow &slice, double total, bool percentage)
+{
+    if (!percentage)
+        return slice.label + u' ' + statValueText(slice.value).replace(u'.', u',');
+    const double share = total > 0 ? slice.value * 100 / total : 0;
+    return slice.label + u' ' + QString::number(share, 'f', 1).replace(u'.', u',') + QStringLiteral(" %");
 }
 
 } // namespace queries

@@ -30,6 +30,10 @@ QueryResult runStat(Dataset &query, const StatDefinition &stat, const DatabaseDe
 // The list of the statistic's rows ("Toute la liste").
 QueryResult runList(Dataset &query, const StatDefinition &stat, const DatabaseDef &db, qint64 dossier);
 
+// What the viewers say when the database refuses a statement: the item's
+// caption, then the database's own text.
+QString failureMessage(const QString &caption, const QString &databaseText);
+
 // "Nombre", the caption of a statistic's value column.
 QString statValueCaption();
 
@@ -60,5 +64,14 @@ qint64 statTotal(const QList<StatRow> &rows);
 QString statValueText(double value);
 // The statistic's page: the full-width table of values and a TOTAL row.
 QString statPage(const QString &title, const QueryResult &stat);
+
+// The slices of a statistic's pie: the rows in order, except that rows
+// below minShare of the whole (and those past maxSlices - 1 largest ones)
+// are added into one last slice "Autres", so that no two labels crowd
+// each other. Negative values are left out: a pie cannot show them.
+QList<StatRow> pieSlices(const QList<StatRow> &rows, double minShare = 0.015, int maxSlices = 10);
+// The mark of a slice: its label and its share ("France 81,8 %"), or its
+// label and its value ("France 9").
+QString sliceLabel(const StatRow &slice, double total, bool percentage);
 
 } // namespace queries
