@@ -1,11 +1,10 @@
 #include "querybuilder.h"
 
 #include "platform/connection.h"
-#include "platform/dates.h"
+#include "platform/input.h"
 #include "querysql.h"
 #include "results.h"
 #include "savedtree.h"
-#include "searchfields.h"
 #include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
 
@@ -25,6 +24,17 @@ using namespace queries;
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole;
+
+// What a number or date under a sign must read as: the shared input rule,
+// with the widest bounds, since a filter may test any value.
+std::optional<input::Rule> ruleOf(DataType type)
+{
+    if (type == DataType::Number)
+        return input::Rule{input::Kind::Decimal, -1e12, 1e12, 0, 6};
+    if (type == DataType::Date)
+        return input::Rule{input::Kind::Date, 1, 9999};
+    return std::nullopt;
+}
 
 QPushButton *plainButton(QWidget *owner, const char *name, const QString &caption)
 {
@@ -115,7 +125,15 @@ Operator TQueryFilter::op() const
 
 Filter TQueryFilter::filter() const
 {
-    return Filter::make(m_field.label, m_field.ref, op(), Ed_Value->currentText().trimmed());
+    QString value = Ed_Value->currentText().trimmed();
+    // A number or date is written in the one form the statement reads back.
+    const auto rule = ruleOf(m_field.ref.type);
+    if (rule && isSign(op()) && !isCurrentYear(value)) {
+        const input::Reading r = input::read(value, *rule);
+        if (r.ok && r.value.isValid())
+            value = input::text(r.value, *rule);
+    }
+    return Filter::make(m_field.label, m_field.ref, op(), value);
 }
 
 void TQueryFilter::check()
@@ -124,10 +142,10 @@ void TQueryFilter::check()
     QString why;
     if (value.isEmpty()) {
         why = QStringLiteral("Saisissez une valeur.");
-    } else if (isSign(op()) && m_field.ref.type == DataType::Date && !dates::parse(value)) {
-        why = QStringLiteral("La date doit s'écrire jj/mm/aaaa.");
-    } else if (isSign(op()) && m_field.ref.type == DataType::Number && !isCurrentYear(value) && !search::isValidNumber(value)) {
-        why = QStringLiteral("La valeur doit être un nombre (12,5) ou « %1 ».").arg(currentYearWord());
+    } else if (const auto rule = ruleOf(m_field.ref.type); rule && isSign(op()) && !isCurrentYear(value)) {
+        why = input::read(value, *rule).problem;
+        if (!why.isEmpty() && m_field.ref.type == DataType::Number)
+            why += QStringLiteral(" (ou « %1 »)").arg(currentYearWord());
     }
     Lab_Hint->setText(value.isEmpty() ? QString() : why);
     Btn_Ok->setEnabled(why.isEmpty());

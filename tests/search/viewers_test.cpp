@@ -2,6 +2,7 @@
 // driven as a user would on a copy of the template database.
 #include "platform/prompt.h"
 #include "search/querybuilder.h"
+#include "search/querysql.h"
 #include "search/savedtree.h"
 #include "search/statmainform.h"
 #include "shell/pickdialogs.h"
@@ -275,6 +276,14 @@ TEST_F(Viewers, TheFilterWindowAsksForWhatTheFieldCanHold)
         child<QComboBox>(f, "Ed_Value")->setCurrentText(u8(c.value));
         EXPECT_EQ(child<QPushButton>(f, "Btn_Ok")->isEnabled(), c.ok) << c.field << ' ' << c.op << ' ' << c.value;
     }
+    // What is written is the value the statement reads back.
+    const FieldEntry vintage{u8("Millésime"), {QStringLiteral("BOTTLE"), QStringLiteral("Vintage"), DataType::Number}, Sort::None};
+    TQueryFilter grouped(vintage, words(Kind::Query), {}, nullptr);
+    child<QComboBox>(grouped, "Ed_Operator")->setCurrentIndex(1);
+    child<QComboBox>(grouped, "Ed_Value")->setCurrentText(u8("1 250,5"));
+    EXPECT_TRUE(child<QPushButton>(grouped, "Btn_Ok")->isEnabled());
+    EXPECT_EQ(grouped.filter().text(), u8("Millésime[BOTTLE.Vintage-NUM]>1250,5"));
+    EXPECT_EQ(condition(grouped.filter()), u8("BOTTLE.[Vintage]>1250.5"));
     TQueryFilter yesNo({u8("Bio"), {QStringLiteral("T"), QStringLiteral("C"), DataType::Bool}, Sort::None}, words(Kind::Query),
                        {}, nullptr);
     EXPECT_FALSE(child<QComboBox>(yesNo, "Ed_Operator")->isEnabled());
