@@ -194,8 +194,8 @@ QString statPage(const QString &title, const QueryResult &stat)
 {
     QString table = QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"1\" cellpadding=\"2\" align=\"center\">\r\n"
                                    "<tr>")
-                    + headerCell(stat.captions.value(0), QStringLiteral(" width=\"99%\""))
-                    + headerCell(stat.captions.value(1), QStringLiteral(" width=\"1%\" align=\"center\""))
+                    + headerCell(stat.captions.value(0), QStringLiteral(" width=\"85%\""))
+                    + headerCell(stat.captions.value(1), QStringLiteral(" width=\"15%\" align=\"center\""))
                     + QStringLiteral("</tr>\r\n");
     const QList<StatRow> rows = statRows(stat);
     for (const StatRow &row : rows)
