@@ -90,6 +90,15 @@ bool SavedTree::moveNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
     return true;
 }
 
+void SavedTree::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        emit deleteRequested();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
 void SavedTree::dropEvent(QDropEvent *event)
 {
     // Qt's own move would follow its own rules; ours are the saved tree's.
@@ -171,6 +180,7 @@ SavedViewer::SavedViewer(Connection &db, queries::Kind kind, QWidget *parent)
                 const QPoint at = tree_Query->viewport()->mapFromGlobal(QCursor::pos());
                 openMenu(QCursor::pos(), tree_Query->itemAt(at), true);
             }));
+    connect(tree_Query, &SavedTree::deleteRequested, this, command::guarded(m_db, [this] { remove(); }));
     connect(tree_Query, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         updateButtons();
         command::guard(m_db, [this, current] { runNode(current); });

@@ -29,9 +29,12 @@ public:
 
 signals:
     void moved();
+    // The Delete key: the viewer asks first.
+    void deleteRequested();
 
 protected:
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // What the query and statistics viewers share: the tree of folders and

@@ -7,6 +7,7 @@
 #include "search/statmainform.h"
 #include "shell/pickdialogs.h"
 #include "support/controls.h"
+#include "support/files.h"
 #include "support/mainwindowtest.h"
 
 #include <QAction>
@@ -133,6 +134,22 @@ TEST_F(Viewers, AQueryShowsItsRowsEscapedAndExportsThem)
     EXPECT_TRUE(text.endsWith("\r\n"));
     ASSERT_NE(lastAsked(), nullptr);
     EXPECT_TRUE(lastAsked()->message.text.contains(QStringLiteral("inventaire.txt")));
+
+    // The page as shown, as a file of its own.
+    const QString html = out.filePath(QStringLiteral("inventaire"));
+    prompt::setNextFileName(html);
+    child<QPushButton>(viewer, "Btn_Export")->menu()->actions().at(1)->trigger();
+    EXPECT_EQ(QString::fromUtf8(readFile(html + QStringLiteral(".html"))), viewer.page());
+    // A file that cannot be written is said so.
+    prompt::setNextFileName(out.filePath(QStringLiteral("pas/de/dossier.txt")));
+    child<QPushButton>(viewer, "Btn_Export")->menu()->actions().at(0)->trigger();
+    EXPECT_TRUE(lastAsked()->message.text.startsWith(u8("Impossible de créer le fichier ")));
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        const QString pdf = out.filePath(QStringLiteral("page.pdf"));
+        prompt::setNextFileName(pdf);
+        QTest::mouseClick(child<QPushButton>(viewer, "Btn_Print"), Qt::LeftButton);
+        EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    }
     viewer.reject();
 }
 
@@ -183,7 +200,8 @@ TEST_F(Viewers, TreeEditsAreWrittenOnlyWhenTheViewerCloses)
     viewer.modify();
     tree->setCurrentItem(findNode(tree, u8("Vins par producteur")));
     prompt::setNextAnswer(prompt::Yes);
-    viewer.remove();
+    QTest::keyClick(tree, Qt::Key_Delete);
+    ASSERT_NE(lastAsked(), nullptr);
     EXPECT_FALSE(lastAsked()->message.defaultButton == prompt::Yes);
     EXPECT_TRUE(lastAsked()->message.text.contains(u8("« Vins par producteur »")));
     EXPECT_EQ(titles(), before);
@@ -313,6 +331,13 @@ TEST_F(Viewers, AStatisticShowsItsChartTableAndList)
     tabs->setCurrentIndex(2);
     EXPECT_FALSE(child<QPushButton>(viewer, "Btn_Print")->isVisibleTo(&viewer));
     EXPECT_TRUE(child<QPushButton>(viewer, "Btn_Export")->isVisibleTo(&viewer));
+    // The text export runs the statistic again: the table, then the list.
+    QTemporaryDir out;
+    tabs->setCurrentIndex(1);
+    prompt::setNextFileName(out.filePath(QStringLiteral("pays.txt")));
+    child<QPushButton>(viewer, "Btn_Export")->menu()->actions().at(0)->trigger();
+    EXPECT_EQ(readFile(out.filePath(QStringLiteral("pays.txt"))), QByteArray("Pays\tNombre\r\n"));
+    tabs->setCurrentIndex(2);
     // Rotation turns and stops, its hint saying what a click does.
     auto *rotate = child<QPushButton>(viewer, "Btn_Rotate");
     QTest::mouseClick(rotate, Qt::LeftButton);
