@@ -120,6 +120,17 @@ TEST_F(SavedQueries, EveryShippedItemIsInTheTemplateAndRuns)
     }
 }
 
+TEST_F(SavedQueries, AMemoColumnIsListedNotRefused)
+{
+    db().exec(QStringLiteral("UPDATE WINE SET Remark1=? WHERE Id=(SELECT Min(Id) FROM WINE)"), {QString(u8("Longue remarque ")).repeated(200)});
+    const QueryResult r = runQuery(data().Query,
+                                   Definition::parse(u8("[FIELDS]\r\nTitre[WINE.Title-STR]{}\r\nRemarques vin[WINE.Remark1-STR]{}\r\n"
+                                                        "[FILTERS]\r\n"),
+                                                     words(Kind::Query)),
+                                   shipped(Kind::Query), 1);
+    EXPECT_EQ(r.rows.rowCount(), 11);
+}
+
 TEST_F(SavedQueries, TheUpgradesImportReadsTheShippedFiles)
 {
     db().exec(QStringLiteral("DELETE FROM STAT_TREE"));

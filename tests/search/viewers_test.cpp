@@ -8,6 +8,7 @@
 #include "shell/pickdialogs.h"
 #include "support/controls.h"
 #include "support/files.h"
+#include "support/typing.h"
 #include "support/mainwindowtest.h"
 
 #include <QAction>
@@ -265,6 +266,42 @@ TEST_F(Viewers, ANewQueryIsBuiltWrittenAtOnceAndRun)
     EXPECT_TRUE(shown(&viewer).contains(u8("France")));
     EXPECT_FALSE(shown(&viewer).contains(u8("Espagne")));
     viewer.reject();
+}
+
+TEST_F(Viewers, DuplicateAndModifyGoThroughTheBuilder)
+{
+    TQueryMainForm viewer(context(), nullptr);
+    QTreeWidget *tree = child<QTreeWidget>(viewer, "tree_Query");
+    const qint64 source = *findItem(db(), Kind::Query, u8("Cave/Vins par pays"));
+    tree->setCurrentItem(findNode(tree, u8("Vins par pays")));
+    // The copy starts without a title and with the definition; it goes under the same folder.
+    QString startTitle;
+    whenShown<TQueryBuilder>([&](TQueryBuilder *b) {
+        startTitle = b->title();
+        QTest::keyClicks(child<QLineEdit>(*b, "Ed_Title"), u8("Copie"));
+        QTest::mouseClick(child<QPushButton>(*b, "Btn_Ok"), Qt::LeftButton);
+    });
+    viewer.duplicate();
+    EXPECT_TRUE(startTitle.isEmpty());
+    // Its rows are written at once; its place in the tree when the viewer closes.
+    const std::optional<qint64> copy = SavedTree::idOf(tree->currentItem());
+    ASSERT_GT(*copy, 0);
+    EXPECT_EQ(readDefinition(db(), Kind::Query, *copy), readDefinition(db(), Kind::Query, source));
+    EXPECT_EQ(tree->currentItem()->parent()->text(0), u8("Cave"));
+    // Modified, the query keeps its row and takes the new title and definition.
+    whenShown<TQueryBuilder>([&](TQueryBuilder *b) {
+        auto *title = child<QLineEdit>(*b, "Ed_Title");
+        title->selectAll();
+        typeText(title, u8("Copie triée"));
+        child<QListWidget>(*b, "lst_Fields")->setCurrentRow(0);
+        b->sortField(Sort::Descending);
+        QTest::mouseClick(child<QPushButton>(*b, "Btn_Ok"), Qt::LeftButton);
+    });
+    viewer.modify();
+    EXPECT_EQ(tree->currentItem()->text(0), u8("Copie triée"));
+    EXPECT_TRUE(readDefinition(db(), Kind::Query, *copy).contains(u8("{Décroissant}")));
+    viewer.accept();
+    EXPECT_EQ(findItem(db(), Kind::Query, u8("Cave/Copie triée")), copy);
 }
 
 TEST_F(Viewers, TheFilterWindowAsksForWhatTheFieldCanHold)
