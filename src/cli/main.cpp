@@ -1,6 +1,7 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
 #include "exchangecommands.h"
+#include "locationcommands.h"
 #include "savedqueries.h"
 #include "searchcommands.h"
 #include "tsv.h"
@@ -43,14 +44,17 @@ int usage()
                          "                    sans --script ; SÉP : Tabulation, \"Point virgule\", Virgule, Espace ou le texte)\n"
                          "  tonnel-cli --data DOSSIER import FICHIER [--dossier N | --new-dossier NOM] [--separator SÉP]\n"
                          "                    importe un fichier texte ; ses colonnes sont liées par leur nom\n"
+                         "  tonnel-cli --data DOSSIER locations [--dossier N]\n"
+                         "                    l'arbre des localisations, avec les lignes et les bouteilles rangées à\n"
+                         "                    chaque place\n"
                          "  tonnel-cli --data DOSSIER query CHEMIN [--dossier N]\n"
                          "                    les lignes de la requête enregistrée à ce chemin de titres\n"
                          "                    (\"Cave/Inventaire de la cave\")\n"
                          "  tonnel-cli --data DOSSIER stat FICHIER|CHEMIN [--dossier N]\n"
                          "                    le tableau d'une statistique (fichier .stq ou chemin de titres) :\n"
                          "                    chaque valeur, son nombre ou sa somme, son pourcentage, puis le total\n"
-                         "Sans --dossier, les recherches, requêtes, statistiques, l'exportation et l'importation portent\n"
-                         "sur le dossier qui a le plus de vins.\n"
+                         "Sans --dossier, les recherches, les localisations, les requêtes, les statistiques,\n"
+                         "l'exportation et l'importation portent sur le dossier qui a le plus de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
                          "retours à la ligne des valeurs s'écrivent \\t, \\n et \\r.\n"
                          "Une commande qui écrit est refusée (code 3) tant que le programme ou une autre commande\n"
@@ -214,6 +218,8 @@ int main(int argc, char *argv[])
         return runSql(folder, args[1]);
     if ((args[0] == u"where" || args[0] == u"search") && args.size() >= 2)
         return runSubsystem(folder, args, false, cli::runSearchCommand);
+    if (args[0] == u"locations")
+        return runSubsystem(folder, args, false, cli::runLocationCommand);
     if ((args[0] == u"query" || args[0] == u"stat") && args.size() >= 2)
         return runSubsystem(folder, args, false, cli::runSavedQueryCommand);
     if ((args[0] == u"export" || args[0] == u"import") && args.size() >= 2)

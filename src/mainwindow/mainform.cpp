@@ -7,6 +7,7 @@
 #include "cellar/money.h"
 #include "cellar/sortfiles.h"
 #include "dossiercommands.h"
+#include "exchange/exchangecommands.h"
 #include "helpcommands.h"
 #include "leftbar.h"
 #include "listcommands.h"
@@ -15,6 +16,8 @@
 #include "platform/busycursor.h"
 #include "platform/prompt.h"
 #include "search/querycommands.h"
+#include "search/searchcommands.h"
+#include "search/selection.h"
 #include "shell/commandguard.h"
 #include "shell/commandset.h"
 #include "storage/datamodule.h"
@@ -59,11 +62,14 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_lists = std::make_unique<ListCommands>(*this, m_data);
     m_parameters = std::make_unique<ParameterCommands>(*this, m_data);
     m_maintenance = std::make_unique<MaintenanceCommands>(*this, m_data, m_folders);
+    m_exchange = std::make_unique<ExchangeCommands>(*this, m_data, m_folders);
     m_help = std::make_unique<HelpCommands>(m_folders);
+    m_searches = std::make_unique<SearchCommands>(*this, m_data, m_folders.userData);
     m_queries = std::make_unique<QueryCommands>(*this, m_data, m_folders.program);
     for (CommandFamily *family :
          std::initializer_list<CommandFamily *>{m_bottles.get(), m_wines.get(), m_dossiers.get(), m_lists.get(),
-                                                m_parameters.get(), m_maintenance.get(), m_help.get(), m_queries.get()})
+                                                m_parameters.get(), m_maintenance.get(), m_exchange.get(), m_help.get(),
+                                                m_searches.get(), m_queries.get()})
         m_commands->add(*family);
     m_commands->fillMenuBar(menuBar());
 
@@ -87,6 +93,10 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     setCentralWidget(central);
 
     connect(m_panes, &MainPanes::selectionChanged, this, &TMainForm::UpdateCommands);
+    // The pin of a bottle card opens the location browser on its place.
+    connect(m_panes, &MainPanes::locationClicked, this, [this](const QString &location) {
+        command::guard(m_data.ADOConnection1, [&] { m_parameters->browseLocations(location); });
+    });
     // A double-click opens the wine or the line only while "Fiche" could (never on a filler row).
     connect(wines, &CardPane::activated, this, [this] { triggerIfEnabled(QStringLiteral("Act_Edit_Wine")); });
     connect(bottles, &CardPane::activated, this, [this] { triggerIfEnabled(QStringLiteral("Act_Edit_Bottle")); });
@@ -235,6 +245,7 @@ void TMainForm::UpdateCommands()
     state.wineChosen = state.dossierOpen && m_panes->wineChosen();
     state.bottleChosen = state.dossierOpen && m_panes->bottleChosen();
     state.alarm = state.dossierOpen && m_panes->anyAlarm();
+    state.selection = state.dossierOpen && search::runSelection().isActive(search::FieldCatalogue());
     m_commands->update(state);
 }
 

@@ -13,6 +13,7 @@ class CommandSet;
 class Dataset;
 class DbError;
 class DossierCommands;
+class ExchangeCommands;
 class HelpCommands;
 class LeftBar;
 class ListCommands;
@@ -22,6 +23,7 @@ class MaintenanceCommands;
 class ParameterCommands;
 class QLabel;
 class QTimer;
+class SearchCommands;
 class TDataModule1;
 class WineCommands;
 
@@ -109,6 +111,8 @@ private:
     std::unique_ptr<ListCommands> m_lists;
     std::unique_ptr<ParameterCommands> m_parameters;
     std::unique_ptr<MaintenanceCommands> m_maintenance;
+    std::unique_ptr<ExchangeCommands> m_exchange;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<SearchCommands> m_searches;
     std::unique_ptr<QueryCommands> m_queries;
 };
