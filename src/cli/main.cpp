@@ -3,6 +3,7 @@
 #include "exchangecommands.h"
 #include "locationcommands.h"
 #include "mailcommand.h"
+#include "savedqueries.h"
 #include "searchcommands.h"
 #include "tsv.h"
 #include "viewcommands.h"
@@ -53,8 +54,14 @@ int usage()
                          "                    chaque place\n"
                          "  tonnel-cli --data DOSSIER mail --to ADRESSE [--subject SUJET] [--body TEXTE] FICHIER...\n"
                          "                    envoie les fichiers par e-mail avec les paramètres SMTP du programme\n"
-                         "Sans --dossier, les recherches, les localisations, l'exportation et l'importation portent sur\n"
-                         "le dossier qui a le plus de vins.\n"
+                         "  tonnel-cli --data DOSSIER query CHEMIN [--dossier N]\n"
+                         "                    les lignes de la requête enregistrée à ce chemin de titres\n"
+                         "                    (\"Cave/Inventaire de la cave\")\n"
+                         "  tonnel-cli --data DOSSIER stat FICHIER|CHEMIN [--dossier N]\n"
+                         "                    le tableau d'une statistique (fichier .stq ou chemin de titres) :\n"
+                         "                    chaque valeur, son nombre ou sa somme, son pourcentage, puis le total\n"
+                         "Sans --dossier, les recherches, les localisations, les requêtes, les statistiques,\n"
+                         "l'exportation et l'importation portent sur le dossier qui a le plus de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
                          "retours à la ligne des valeurs s'écrivent \\t, \\n et \\r.\n"
                          "Une commande qui écrit est refusée (code 3) tant que le programme ou une autre commande\n"
@@ -222,6 +229,8 @@ int main(int argc, char *argv[])
         return runSubsystem(folder, args, false, cli::runLocationCommand);
     if (args[0] == u"view")
         return runSubsystem(folder, args, false, cli::runViewCommand);
+    if ((args[0] == u"query" || args[0] == u"stat") && args.size() >= 2)
+        return runSubsystem(folder, args, false, cli::runSavedQueryCommand);
     if ((args[0] == u"export" || args[0] == u"import") && args.size() >= 2)
         return runSubsystem(folder, args, args[0] == u"import", cli::runExchangeCommand);
     if (args[0] == u"mail") {

@@ -17,6 +17,7 @@
 #include "maintenance/maintenancecommands.h"
 #include "platform/busycursor.h"
 #include "platform/prompt.h"
+#include "search/querycommands.h"
 #include "search/searchcommands.h"
 #include "search/selection.h"
 #include "shell/commandguard.h"
@@ -70,10 +71,11 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_searches = std::make_unique<SearchCommands>(*this, m_data, m_folders.userData);
     m_properties = std::make_unique<PropertiesCommands>(*this, m_settings, m_folders.settingsFile());
     m_sorts = std::make_unique<SortCommands>(*this, m_data.ADOConnection1, m_folders);
+    m_queries = std::make_unique<QueryCommands>(*this, m_data, m_folders.program);
     for (CommandFamily *family :
          std::initializer_list<CommandFamily *>{m_bottles.get(), m_wines.get(), m_dossiers.get(), m_lists.get(),
                                                 m_parameters.get(), m_maintenance.get(), m_exchange.get(), m_help.get(),
-                                                m_searches.get(), m_properties.get(), m_sorts.get()})
+                                                m_searches.get(), m_properties.get(), m_sorts.get(), m_queries.get()})
         m_commands->add(*family);
     m_commands->fillMenuBar(menuBar());
 

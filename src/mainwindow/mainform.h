@@ -20,6 +20,7 @@ class PropertiesCommands;
 class LeftBar;
 class ListCommands;
 class MainPanes;
+class QueryCommands;
 class MaintenanceCommands;
 class ParameterCommands;
 class SortCommands;
@@ -121,4 +122,5 @@ private:
     std::unique_ptr<SearchCommands> m_searches;
     std::unique_ptr<PropertiesCommands> m_properties;
     std::unique_ptr<SortCommands> m_sorts;
+    std::unique_ptr<QueryCommands> m_queries;
 };
