@@ -20,6 +20,7 @@ class MaintenanceCommands;
 class ParameterCommands;
 class QLabel;
 class QTimer;
+class ReportCommands;
 class TDataModule1;
 class WineCommands;
 
@@ -39,7 +40,7 @@ public:
     qint64 currentDossier() const override { return m_dossier; }
     qint64 currentWine() const override;
     qint64 currentBottle() const override;
-    QString wineWhereLine() const;
+    QString wineWhereLine() const override;
     QString currency() const override { return m_currency; }
     bool cardLayout() const { return !m_settings.oldDesign; }
     const Dataset &wineMainList() const;
@@ -107,4 +108,5 @@ private:
     std::unique_ptr<ParameterCommands> m_parameters;
     std::unique_ptr<MaintenanceCommands> m_maintenance;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<ReportCommands> m_reports;
 };
