@@ -179,7 +179,7 @@ TEST_F(MovementsTest, HistoryListsPerKindAndYearAndReturnsChoice)
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(last, 0)).center());
             QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
         });
-        const auto chosen = movements::showHistory(c.kind, db(), 1, QStringLiteral("€"), nullptr, c.year);
+        const auto chosen = movements::showHistory(c.kind, db(), 1, {folders().reports(), data().dataFolder()}, nullptr, c.year);
         EXPECT_TRUE(driven);
         if (c.rowsPrev == 0) {
             EXPECT_FALSE(chosen);

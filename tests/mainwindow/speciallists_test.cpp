@@ -85,7 +85,7 @@ protected:
             if (w->isVisible())
                 QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
         });
-        const auto choice = speciallists::show(kind, db(), dossier, QStringLiteral("€"), nullptr, year);
+        const auto choice = speciallists::show(kind, db(), dossier, {folders().reports(), data().dataFolder()}, nullptr, year);
         EXPECT_TRUE(driven) << "no modal list window";
         return choice;
     }
@@ -113,8 +113,7 @@ TEST_F(SpecialListsTest, AlarmListHoldsTheWineInAlarmAndReturnsItOnOk)
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Liste des alcools en alertes"));
         EXPECT_FALSE(w->findChild<QToolButton *>(QStringLiteral("Btn_YearNext"))->isVisible());
         auto *print = w->findChild<QPushButton *>(QStringLiteral("Btn_Print"));
-        EXPECT_FALSE(print->isEnabled());
-        EXPECT_EQ(print->toolTip(), QStringLiteral("Bientôt disponible"));
+        EXPECT_TRUE(print->isEnabled());
         QTableView *g = grid(w);
         ASSERT_EQ(g->model()->rowCount(), 1);
         EXPECT_EQ(cell(g, 0, QStringLiteral("Nom")), QStringLiteral("Cuvée Blanc de Blancs"));
