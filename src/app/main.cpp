@@ -41,6 +41,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tonnel"));
     shell::applyStyle(application);
+    shell::installQtFrench(application);
     PromptDialogs dialogs;
     prompt::setBackend(&dialogs);
 

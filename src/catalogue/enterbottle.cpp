@@ -2,6 +2,7 @@
 
 #include "cellar/bottles.h"
 #include "cellar/companies.h"
+#include "cellar/fieldrules.h"
 #include "fieldbinding.h"
 #include "platform/prompt.h"
 #include "shell/commandguard.h"
@@ -22,9 +23,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TEnterBottle::TEnterBottle(TDataModule1 &dataModule, QWidget *parent)
+TEnterBottle::TEnterBottle(TDataModule1 &dataModule, const QString &currency, QWidget *parent)
     : QDialog(parent)
     , m_data(dataModule)
+    , m_currency(currency)
 {
     setObjectName(QStringLiteral("TEnterBottle"));
     setWindowTitle(QStringLiteral("  Saisie de bouteille(s)"));
@@ -98,26 +100,30 @@ TEnterBottle::TEnterBottle(TDataModule1 &dataModule, QWidget *parent)
     Btn_Cancel = dialogButton(this, "Btn_Cancel", QStringLiteral(" &Annuler"));
     for (QPushButton *b : {Btn_Ok, Btn_Cancel})
         b->setAutoDefault(false);
+    Btn_Ok->setDefault(true);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttonRow({Btn_Ok, Btn_Cancel}));
     setFixedWidth(440);
 
-    using Kind = FieldBinding::Kind;
     m_fields = new FieldBinding(m_data.Bottle, this);
-    m_fields->bind(Ed_Code, QStringLiteral("Code"), Kind::Text);
-    m_fields->bind(Ed_Quantity, QStringLiteral("Quantity"), Kind::Whole);
-    m_fields->bind(Ed_Vintage, QStringLiteral("Vintage"), Kind::Whole);
-    m_fields->bind(Ed_Format, QStringLiteral("Format"), Kind::Text);
-    m_fields->bind(Ed_PurchaseDate, QStringLiteral("PurchaseDate"), Kind::Date);
-    m_fields->bind(Ed_PurchasePrice, QStringLiteral("PurchasePrice"), Kind::Number, 2);
-    m_fields->bind(Ed_PurchaseValue, QStringLiteral("PurchaseValue"), Kind::Number, 2);
-    m_fields->bind(Ed_DrinkYearBegin, QStringLiteral("DrinkYearBegin"), Kind::Whole);
-    m_fields->bind(Ed_DrinkYearEnd, QStringLiteral("DrinkYearEnd"), Kind::Whole);
-    m_fields->bind(Ed_BestYearBegin, QStringLiteral("BestYearBegin"), Kind::Whole);
-    m_fields->bind(Ed_BestYearEnd, QStringLiteral("BestYearEnd"), Kind::Whole);
-    m_fields->bind(Ed_Location, QStringLiteral("Location"), Kind::Text);
+    m_fields->bind(Ed_Code, QStringLiteral("Code"));
+    m_fields->bind(Ed_Quantity, QStringLiteral("Quantity"), fieldrules::quantity(), QStringLiteral("Quantité"));
+    m_fields->bind(Ed_Vintage, QStringLiteral("Vintage"), fieldrules::year(), QStringLiteral("Millésime"));
+    m_fields->bind(Ed_Format, QStringLiteral("Format"));
+    m_fields->bind(Ed_PurchaseDate, QStringLiteral("PurchaseDate"), fieldrules::date(), QStringLiteral("Date d'achat"));
+    m_fields->bind(Ed_PurchasePrice, QStringLiteral("PurchasePrice"), fieldrules::money(m_currency),
+                   QStringLiteral("Prix d'achat"));
+    m_fields->bind(Ed_PurchaseValue, QStringLiteral("PurchaseValue"), fieldrules::money(m_currency),
+                   QStringLiteral("Valeur estimée"));
+    m_fields->bind(Ed_DrinkYearBegin, QStringLiteral("DrinkYearBegin"), fieldrules::year(), QStringLiteral("Boire de"));
+    m_fields->bind(Ed_DrinkYearEnd, QStringLiteral("DrinkYearEnd"), fieldrules::year(), QStringLiteral("Boire à"));
+    m_fields->bind(Ed_BestYearBegin, QStringLiteral("BestYearBegin"), fieldrules::year(), QStringLiteral("Apogée de"));
+    m_fields->bind(Ed_BestYearEnd, QStringLiteral("BestYearEnd"), fieldrules::year(), QStringLiteral("Apogée à"));
+    m_fields->bind(Ed_Location, QStringLiteral("Location"));
     m_fields->bind(Ed_Remark1, QStringLiteral("Remark1"));
+    // OK follows the quantity as typed, also while it does not read.
+    connect(Ed_Quantity, &QLineEdit::textChanged, this, &TEnterBottle::refreshOk);
     m_fields->changed = [this] { refreshOk(); };
 
     const std::pair<QToolButton *, QLineEdit *> years[] = {{Btn_DrinkYearBegin, Ed_DrinkYearBegin},
@@ -153,9 +159,7 @@ void TEnterBottle::showEvent(QShowEvent *event)
     if (!m_showing)
         return;
     load();
-    m_supplierChoices = {-1};
     Ed_Compagny->clear();
-    Ed_Compagny->setProperty("tag", 0);
     command::guard(m_data.ADOConnection1, [this] {
         Dataset &ds = m_data.Bottle;
         const qint64 supplier = ds.integer(QStringLiteral("Id_PurchaseCompagny"), -1);
@@ -168,21 +172,12 @@ void TEnterBottle::showEvent(QShowEvent *event)
         }
     });
     refreshOk();
+    Ed_Code->setFocus();
     m_showing = false;
 }
 
 bool TEnterBottle::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Ed_Compagny && event->type() == QEvent::DynamicPropertyChange
-        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "tag" && !m_showing) {
-        const int index = Ed_Compagny->property("tag").toInt();
-        if (index >= 0 && index < m_supplierChoices.size())
-            command::guard(m_data.ADOConnection1, [this, index] {
-                m_data.Bottle.ensureEditing();
-                m_data.Bottle.setValue(QStringLiteral("Id_PurchaseCompagny"), m_supplierChoices.at(index));
-            });
-        return false;
-    }
     if (watched == Ed_Format && event->type() == QEvent::MouseButtonDblClick) {
         command::guard(m_data.ADOConnection1, [this] {
             m_fields->followStoredChanges([this] {
@@ -213,7 +208,7 @@ bool TEnterBottle::eventFilter(QObject *watched, QEvent *event)
 
 void TEnterBottle::refreshOk()
 {
-    Btn_Ok->setEnabled(bottle::quantityAccepted(Ed_Quantity->text()));
+    Btn_Ok->setEnabled(input::read(Ed_Quantity->text(), fieldrules::quantity()).ok);
 }
 
 void TEnterBottle::refreshMoney()
@@ -250,13 +245,19 @@ void TEnterBottle::pickSupplier()
 {
     command::guard(m_data.ADOConnection1, [this] {
         m_data.Bottle.ensureEditing();
-        m_supplierChoices = PickNamed(Ed_Compagny, companies::list(m_data.ADOConnection1, companies::Kind::Supplier));
+        PickNamed(Ed_Compagny, companies::list(m_data.ADOConnection1, companies::Kind::Supplier), [this](qint64 id) {
+            command::guard(m_data.ADOConnection1, [this, id] {
+                m_data.Bottle.ensureEditing();
+                m_data.Bottle.setValue(QStringLiteral("Id_PurchaseCompagny"), id);
+            });
+        });
     });
 }
 
 void TEnterBottle::deleteLocation()
 {
-    if (!prompt::question(QStringLiteral("Désirez-vous supprimer la localisation ?")))
+    if (!prompt::question(QStringLiteral("Supprimer la localisation « %1 » de cette ligne ?").arg(Ed_Location->text()), {},
+                          false))
         return;
     command::guard(m_data.ADOConnection1, [this] {
         m_data.Bottle.ensureEditing();
@@ -268,6 +269,8 @@ void TEnterBottle::deleteLocation()
 
 void TEnterBottle::accept()
 {
+    if (!m_fields->check())
+        return;
     // A line the database refuses stays open for correction.
     if (command::guard(
             m_data.ADOConnection1, [this] { m_data.Bottle.postIfEditing(); },
@@ -277,17 +280,17 @@ void TEnterBottle::accept()
 
 void TEnterBottle::reject()
 {
-    command::guard(m_data.ADOConnection1, [this] {
+    // A new line the database will not drop keeps the window open.
+    const bool dropped = command::guard(m_data.ADOConnection1, [this] {
         Dataset &ds = m_data.Bottle;
         if (m_newRow) {
-            if (ds.isEditing())
-                ds.cancel();
             ds.remove();
         } else {
             ds.cancel();
         }
     });
-    done(2);
+    if (dropped)
+        done(2);
 }
 
 // --- TEnterPeriod ---------------------------------------------------------
@@ -305,6 +308,7 @@ TEnterPeriod::TEnterPeriod(const QString &from, const QString &to, QWidget *pare
     Btn_Cancel = dialogButton(this, "Btn_Cancel", QStringLiteral(" &Annuler"));
     for (QPushButton *b : {Btn_Ok, Btn_Cancel})
         b->setAutoDefault(false);
+    Btn_Ok->setDefault(true);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Du"), this), 0, 0);
@@ -326,6 +330,7 @@ TEnterPeriod::TEnterPeriod(const QString &from, const QString &to, QWidget *pare
     connect(Btn_Ok, &QPushButton::clicked, this, [this] { done(1); });
     connect(Btn_Cancel, &QPushButton::clicked, this, [this] { done(2); });
     refreshOk();
+    Ed_Begin->setFocus();
 }
 
 QString TEnterPeriod::from() const

@@ -19,10 +19,10 @@ class TEnterBottle : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TEnterBottle(TDataModule1 &dataModule, QWidget *parent = nullptr);
+    // currency: the symbol shown after the amounts, and accepted typed there.
+    TEnterBottle(TDataModule1 &dataModule, const QString &currency, QWidget *parent = nullptr);
 
     void setNewRow(bool on) { m_newRow = on; }
-    void setCurrency(const QString &symbol) { m_currency = symbol; }
     void reject() override;
 
 protected:
@@ -51,9 +51,8 @@ private:
     void deleteLocation();
 
     TDataModule1 &m_data;
+    QString m_currency;
     FieldBinding *m_fields;
-    QList<qint64> m_supplierChoices; // as the pick list shows them
-    QString m_currency = QStringLiteral("€");
     bool m_newRow = false;
     bool m_showing = true;
 };

@@ -171,10 +171,6 @@ TEnterColor::TEnterColor(TDataModule1 &dataModule, QWidget *parent)
     connect(Btn_Delete, &QPushButton::clicked, this, &TEnterColor::Btn_DeleteClick);
     connect(Btn_Close, &QPushButton::clicked, this, [this] { done(kClosed); });
     connect(Ed_Title, &QLineEdit::textChanged, this, &TEnterColor::Ed_TitleChange);
-    connect(Ed_Title, &QLineEdit::returnPressed, this, [this] {
-        if (m_editing)
-            Btn_OkClick();
-    });
     connect(TrackBar_Intensity, &QSlider::valueChanged, this, &TEnterColor::redrawPreview);
     connect(Btn_BackGroundColor, &QPushButton::clicked, this,
             [this] { pickColour(Btn_BackGroundColor, m_background, QStringLiteral("Couleur du fond")); });
@@ -196,6 +192,7 @@ void TEnterColor::showEvent(QShowEvent *event)
     m_shown = true;
     loadList();
     showSelection();
+    List_Color->setFocus();
 }
 
 void TEnterColor::reject()
@@ -257,6 +254,9 @@ void TEnterColor::updateCommands()
 void TEnterColor::setEditing(bool on)
 {
     m_editing = on;
+    // Enter stores the edit, or closes the window while browsing.
+    Btn_Ok->setDefault(on);
+    Btn_Close->setDefault(!on);
     updateCommands();
 }
 
@@ -298,12 +298,21 @@ void TEnterColor::Btn_ModifyClick()
 
 void TEnterColor::Btn_OkClick()
 {
-    setEditing(false);
-    const colours::Colour c{selectedId(), Ed_Title->text(), m_background, m_text, TrackBar_Intensity->value()};
+    const colours::Colour c{selectedId(), Ed_Title->text().trimmed(), m_background, m_text, TrackBar_Intensity->value()};
+    QString problem;
+    command::guard(m_data.ADOConnection1, [&] { problem = colours::titleProblem(colours::list(m_data), c.id, c.title); });
+    if (!problem.isEmpty()) {
+        prompt::warning(problem);
+        Ed_Title->setFocus();
+        Ed_Title->selectAll();
+        return;
+    }
+    // Refused by the database, the edit stays open as typed.
     if (!command::guard(
             m_data.ADOConnection1, [&] { colours::save(m_data, c, m_oldTitle); },
             QStringLiteral("La couleur n'a pas pu être enregistrée.")))
-        showSelection();
+        return;
+    setEditing(false);
     List_Color->setFocus();
 }
 
@@ -337,7 +346,9 @@ void TEnterColor::Btn_DeleteClick()
         prompt::information(QStringLiteral("Les 3 premieres couleurs ne peuvent pas être modifiés ni supprimés."));
         return;
     }
-    if (!prompt::question(QStringLiteral("Désirez-vous supprimer cette couleur ?")))
+    QString question;
+    if (!command::guard(m_data.ADOConnection1, [&] { question = colours::deletionQuestion(m_data, Ed_Title->text()); })
+        || !prompt::question(question, {}, false))
         return;
     command::guard(
         m_data.ADOConnection1, [this] { colours::remove(m_data, selectedId(), Ed_Title->text()); },

@@ -2,8 +2,10 @@
 
 #include "cellar/characteristics.h"
 #include "cellar/colours.h"
+#include "cellar/fieldrules.h"
 #include "cellar/wines.h"
 #include "fieldbinding.h"
+#include "platform/prompt.h"
 #include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
 #include "shell/formboxes.h"
@@ -76,6 +78,7 @@ TEnterWine::TEnterWine(TDataModule1 &dataModule, Commands commands, const QStrin
     Btn_Cancel = dialogButton(this, "Btn_Cancel", QStringLiteral(" &Annuler"));
     for (QPushButton *b : {Btn_Ok, Btn_Cancel})
         b->setAutoDefault(false);
+    Btn_Ok->setDefault(true);
     connect(Btn_Ok, &QPushButton::clicked, this, &TEnterWine::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TEnterWine::reject);
 
@@ -83,7 +86,7 @@ TEnterWine::TEnterWine(TDataModule1 &dataModule, Commands commands, const QStrin
     layout->addWidget(PageControl, 3);
     layout->addWidget(m_bottles, 2);
     layout->addLayout(buttonRow({Btn_Ok, Btn_Cancel}));
-    resize(1120, 760);
+    resize(1120, 700);
 
     m_fields->changed = [this] { refreshCommands(); };
     m_custom->readCaptions();
@@ -97,15 +100,14 @@ QWidget *TEnterWine::buildGeneralPage()
 {
     auto *page = new QWidget(PageControl);
     page->setObjectName(QStringLiteral("Tab_General"));
-    using Kind = FieldBinding::Kind;
     const auto text = [&](const char *name, const char *field) {
         QLineEdit *b = lineBox(page, name);
-        m_fields->bind(b, QLatin1String(field), Kind::Text);
+        m_fields->bind(b, QLatin1String(field));
         return b;
     };
-    const auto number = [&](const char *name, const char *field, Kind kind, int decimals = 0) {
+    const auto number = [&](const char *name, const char *field, const input::Rule &rule, const QString &caption) {
         QLineEdit *b = lineBox(page, name, 56);
-        m_fields->bind(b, QLatin1String(field), kind, decimals);
+        m_fields->bind(b, QLatin1String(field), rule, caption);
         return b;
     };
 
@@ -120,11 +122,13 @@ QWidget *TEnterWine::buildGeneralPage()
     Btn_Color = dropButton(page, "Btn_Color");
     Ed_Classification = text("Ed_Classification", "Classification");
     Btn_Classification = dropButton(page, "Btn_Classification");
-    Ed_Alcohol = number("Ed_Alcohol", "Alcohol", Kind::Number, 1);
-    Ed_CellarTemperature = number("Ed_CellarTemperature", "CellarTemperature", Kind::Number);
-    Ed_ServeTemperature = number("Ed_ServeTemperature", "ServeTemperature", Kind::Number);
-    Ed_AlarmStock = number("Ed_AlarmStock", "AlarmStock", Kind::Whole);
-    Ed_PurchaseStock = number("Ed_PurchaseStock", "PurchaseStock", Kind::Whole);
+    Ed_Alcohol = number("Ed_Alcohol", "Alcohol", fieldrules::alcohol(), QStringLiteral("Degré d'alcool"));
+    Ed_CellarTemperature =
+        number("Ed_CellarTemperature", "CellarTemperature", fieldrules::temperature(), QStringLiteral("Température de cave"));
+    Ed_ServeTemperature = number("Ed_ServeTemperature", "ServeTemperature", fieldrules::temperature(),
+                                 QStringLiteral("Température de consommation"));
+    Ed_AlarmStock = number("Ed_AlarmStock", "AlarmStock", fieldrules::stockLevel(), QStringLiteral("Stock d'alarme"));
+    Ed_PurchaseStock = number("Ed_PurchaseStock", "PurchaseStock", fieldrules::stockLevel(), QStringLiteral("Stock d'achat"));
     Rating = new TRating(page);
     Rating->setObjectName(QStringLiteral("Rating"));
     Ed_Remark1 = new QPlainTextEdit(page);
@@ -262,6 +266,7 @@ void TEnterWine::showEvent(QShowEvent *event)
         m_bottles->load(wineId(), -1);
     });
     refreshCommands();
+    Ed_Title->setFocus();
     m_showing = false;
 }
 
@@ -384,6 +389,8 @@ bool TEnterWine::eventFilter(QObject *watched, QEvent *event)
 
 void TEnterWine::accept()
 {
+    if (!m_fields->check())
+        return;
     const bool posted = command::guard(m_data.ADOConnection1, [this] {
         Dataset &w = m_data.Wine;
         w.ensureEditing();
@@ -400,13 +407,28 @@ void TEnterWine::accept()
 
 void TEnterWine::reject()
 {
-    command::guard(m_data.ADOConnection1, [this] {
+    // Lines already entered for a new wine go with it: asked first.
+    const int lines = m_newRow ? m_bottles->lineCount() : 0;
+    if (lines > 0) {
+        const QString title = Ed_Title->text().trimmed();
+        const QString wine =
+            title.isEmpty() ? QStringLiteral("ce nouvel alcool") : QStringLiteral("le nouvel alcool « %1 »").arg(title);
+        if (!prompt::question(QStringLiteral("Abandonner %1 et %2 ?")
+                                  .arg(wine, lines == 1 ? QStringLiteral("sa ligne de bouteilles")
+                                                        : QStringLiteral("ses %1 lignes de bouteilles").arg(lines)),
+                              {}, false))
+            return;
+    }
+    // A database that refuses leaves the window open with what was typed.
+    const bool dropped = command::guard(m_data.ADOConnection1, [this] {
         Dataset &w = m_data.Wine;
         if (m_newRow)
             w.remove();
         else if (w.isEditing())
             w.cancel();
     });
+    if (!dropped)
+        return;
     m_bottles->close();
     m_history->close();
     done(2);

@@ -1,7 +1,7 @@
 #include "fieldbinding.h"
 
-#include "cellar/bottles.h"
 #include "platform/dataset.h"
+#include "shell/inputbox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,31 +12,65 @@ FieldBinding::FieldBinding(Dataset &dataset, QObject *parent)
 {
 }
 
-void FieldBinding::bind(QLineEdit *box, const QString &field, Kind kind, int decimals)
+void FieldBinding::bind(QLineEdit *box, const QString &field)
 {
-    m_boxes.append({box, field, kind, decimals});
-    const int i = int(m_boxes.size()) - 1;
-    connect(box, &QLineEdit::textChanged, this, [this, i] {
-        if (m_loading)
-            return;
+    m_boxes.append({box, field, nullptr, {}});
+    connect(box, &QLineEdit::textChanged, this, [this, field](const QString &text) { write(field, text); });
+}
+
+void FieldBinding::bind(QLineEdit *box, const QString &field, const input::Rule &rule, const QString &caption)
+{
+    auto *check = new InputCheck(box, rule, caption);
+    m_boxes.append({box, field, check, {}});
+    const qsizetype i = m_boxes.size() - 1;
+    connect(check, &InputCheck::valueChanged, this, [this, field](const QVariant &value) { write(field, value); });
+    // A text that stops reading leaves the row as it was, not as it read
+    // half-way ("12" on the way to "12 € 50").
+    connect(check, &InputCheck::refused, this, [this, i] {
         const Box &b = m_boxes.at(i);
-        m_ds.ensureEditing();
-        m_ds.setValue(b.field, valueOf(b));
-        written();
+        if (m_ds.value(b.field) != b.loaded)
+            write(b.field, b.loaded);
     });
-    if (kind != Kind::Number)
+}
+
+void FieldBinding::bind(QPlainTextEdit *memo, const QString &field)
+{
+    m_memos.append({memo, field});
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, field] { write(field, memo->toPlainText()); });
+}
+
+void FieldBinding::write(const QString &field, const QVariant &value)
+{
+    if (m_loading)
         return;
-    // A number typed with a comma or without its decimals is shown back in
-    // the edit format once the box is left.
-    connect(box, &QLineEdit::editingFinished, this, [this, i] {
-        const Box &b = m_boxes.at(i);
-        const QString shown = textOf(b, valueOf(b));
-        if (shown.isEmpty() || shown == b.box->text())
-            return;
-        m_loading = true;
-        b.box->setText(shown);
-        m_loading = false;
-    });
+    m_ds.ensureEditing();
+    m_ds.setValue(field, value);
+    if (changed)
+        changed();
+}
+
+void FieldBinding::load()
+{
+    m_loading = true;
+    for (Box &b : m_boxes) {
+        b.loaded = m_ds.value(b.field);
+        if (b.check)
+            b.check->show(b.loaded);
+        else
+            b.box->setText(m_ds.text(b.field));
+    }
+    for (const auto &[memo, field] : m_memos)
+        memo->setPlainText(m_ds.text(field));
+    m_loading = false;
+}
+
+bool FieldBinding::check() const
+{
+    QList<const InputCheck *> checks;
+    for (const Box &b : m_boxes)
+        if (b.check)
+            checks << b.check;
+    return acceptInputs(checks);
 }
 
 void FieldBinding::followStoredChanges(const std::function<void()> &action)
@@ -44,7 +78,7 @@ void FieldBinding::followStoredChanges(const std::function<void()> &action)
     QList<const Box *> texts;
     QStringList fields;
     for (const Box &b : m_boxes)
-        if (b.kind == Kind::Text) {
+        if (!b.check) {
             texts << &b;
             fields << b.field;
         }
@@ -58,65 +92,4 @@ void FieldBinding::followStoredChanges(const std::function<void()> &action)
         if (was != now && texts[c]->box->text() == was)
             texts[c]->box->setText(now);
     }
-}
-
-void FieldBinding::bind(QPlainTextEdit *memo, const QString &field)
-{
-    m_memos.append({memo, field});
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, field] {
-        if (m_loading)
-            return;
-        m_ds.ensureEditing();
-        m_ds.setValue(field, memo->toPlainText());
-        written();
-    });
-}
-
-void FieldBinding::load()
-{
-    m_loading = true;
-    for (const Box &b : m_boxes)
-        b.box->setText(textOf(b, m_ds.value(b.field)));
-    for (const auto &[memo, field] : m_memos)
-        memo->setPlainText(m_ds.text(field));
-    m_loading = false;
-}
-
-QVariant FieldBinding::valueOf(const Box &b) const
-{
-    const QString text = b.box->text();
-    switch (b.kind) {
-    case Kind::Text:
-        return text;
-    case Kind::Whole:
-        return bottle::wholeNumber(text);
-    case Kind::Number:
-        return bottle::amount(text);
-    case Kind::Date:
-        return bottle::date(text);
-    }
-    return {};
-}
-
-QString FieldBinding::textOf(const Box &b, const QVariant &v) const
-{
-    if (v.isNull() || (b.kind != Kind::Text && v.toString().isEmpty()))
-        return {};
-    switch (b.kind) {
-    case Kind::Text:
-        return v.toString();
-    case Kind::Whole:
-        return QString::number(v.toLongLong());
-    case Kind::Number:
-        return QString::number(v.toDouble(), 'f', b.decimals);
-    case Kind::Date:
-        return bottle::dateText(v);
-    }
-    return {};
-}
-
-void FieldBinding::written()
-{
-    if (changed)
-        changed();
 }

@@ -1,28 +1,36 @@
 #pragma once
+#include "platform/input.h"
+
 #include <QList>
 #include <QObject>
 #include <functional>
 
 class Dataset;
+class InputCheck;
 class QLineEdit;
 class QPlainTextEdit;
 
 // Boxes bound to columns of a dataset's current row: what is typed is
 // written into the row (put in edit mode when needed) and saved when the
-// row is posted. Numbers show the edit format; an unreadable text is NULL.
+// row is posted. A number, money, year or date box follows its input rule:
+// while its text does not read, the box is marked and the row holds the
+// value it was loaded with; check() is what OK asks first.
 class FieldBinding : public QObject
 {
     Q_OBJECT
 public:
-    enum class Kind { Text, Whole, Number, Date };
-
     FieldBinding(Dataset &dataset, QObject *parent);
 
-    // decimals: for Number, the digits shown after the point.
-    void bind(QLineEdit *box, const QString &field, Kind kind, int decimals = 0);
+    // A text box.
+    void bind(QLineEdit *box, const QString &field);
+    // A box kept to rule; caption names the field in messages.
+    void bind(QLineEdit *box, const QString &field, const input::Rule &rule, const QString &caption);
     void bind(QPlainTextEdit *memo, const QString &field);
     // Fills every box from the current row, writing nothing back.
     void load();
+    // True when every box reads; otherwise says which one does not, puts
+    // the keyboard on it and returns false.
+    bool check() const;
 
     // Runs action, which may rewrite stored values of this row behind the
     // dataset's back (the characteristics organiser renames values in every
@@ -37,12 +45,10 @@ private:
     struct Box {
         QLineEdit *box;
         QString field;
-        Kind kind;
-        int decimals;
+        InputCheck *check; // none for a text box
+        QVariant loaded;   // what the row held when the box was filled
     };
-    QVariant valueOf(const Box &b) const;
-    QString textOf(const Box &b, const QVariant &value) const;
-    void written();
+    void write(const QString &field, const QVariant &value);
 
     Dataset &m_ds;
     QList<Box> m_boxes;

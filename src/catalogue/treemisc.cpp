@@ -166,9 +166,11 @@ TTreeMisc::TTreeMisc(TDataModule1 &dataModule, QWidget *parent)
     connect(Popup_Modify, &QAction::triggered, this, &TTreeMisc::changeValue);
     connect(Btn_Delete, &QPushButton::clicked, this, &TTreeMisc::deleteValue);
     connect(Popup_Delete, &QAction::triggered, this, &TTreeMisc::deleteValue);
+    Btn_Close->setDefault(true);
     connect(Btn_Close, &QPushButton::clicked, this, [this] {
         Btn_Close->setEnabled(false);
         done(1);
+        Btn_Close->setEnabled(true); // still open when the tree could not be written
     });
     connect(Tree_Misc, &QTreeWidget::itemSelectionChanged, this, &TTreeMisc::onSelected);
     connect(Tree_Misc, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
@@ -195,6 +197,7 @@ TTreeMisc::TTreeMisc(TDataModule1 &dataModule, QWidget *parent)
 
     load();
     updateCommands();
+    Tree_Misc->setFocus();
 }
 
 QTreeWidgetItem *TTreeMisc::newNode(const QString &title, qint64 id)
@@ -357,7 +360,10 @@ void TTreeMisc::deleteValue()
     const QList<QTreeWidgetItem *> sel = Tree_Misc->selectedItems();
     if (sel.isEmpty() || !sel.first()->parent())
         return;
-    if (prompt::question(QStringLiteral("Désirez-vous supprimer cette branche ?")))
+    if (prompt::question(QStringLiteral("Supprimer « %1 » de la liste « %2 » ? Les alcools et les bouteilles qui ont cette "
+                                        "valeur la perdront.")
+                             .arg(m_value, m_branch),
+                         {}, false))
         command::guard(m_data.ADOConnection1, [&] {
             characteristics::rewriteValue(m_data.ADOConnection1, m_branch, m_value, QString());
             delete sel.first();
@@ -385,13 +391,16 @@ void TTreeMisc::done(int result)
         QList<characteristics::Node> nodes;
         for (int i = 0; i < Tree_Misc->topLevelItemCount(); ++i)
             collect(Tree_Misc->topLevelItem(i), 0, nodes);
-        command::guard(
+        // Refused: the window stays open with the tree as arranged.
+        m_written = command::guard(
             m_data.ADOConnection1,
             [&] {
                 const BusyCursor busy;
                 characteristics::writeBack(m_data.ADOConnection1, nodes, m_loaded, m_kept);
             },
             QStringLiteral("Les caractéristiques n'ont pas pu être enregistrées."));
+        if (!m_written)
+            return;
     }
     QDialog::done(result);
 }

@@ -2,6 +2,7 @@
 
 #include "cellar/characteristics.h"
 #include "platform/dataset.h"
+#include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
 #include "shell/picklogic.h"
 #include "shell/strlist.h"
@@ -50,21 +51,39 @@ QString TComboList::text() const
     return Memo_List->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
 }
 
+void TComboList::setSave(Connection &db, std::function<void(const QString &)> save)
+{
+    m_db = &db;
+    m_save = std::move(save);
+}
+
+void TComboList::accept()
+{
+    if (m_save && !command::guard(m_db, [this] { m_save(text()); }))
+        return;
+    QDialog::accept();
+}
+
 bool EditValueList(const QString &caption, const QString &column, Dataset &comboItems, QWidget *parent)
 {
     comboItems.close();
     comboItems.open();
     comboItems.first();
     TComboList d(caption, comboItems.eof() ? QString() : comboItems.text(column), parent);
-    const bool ok = d.exec() == QDialog::Accepted;
-    if (ok) {
+    d.setSave(comboItems.connection(), [&](const QString &text) {
         if (comboItems.isEmpty())
             comboItems.append();
         else
-            comboItems.edit();
-        comboItems.setValue(column, d.text());
-        comboItems.post();
-    }
+            comboItems.ensureEditing();
+        comboItems.setValue(column, text);
+        try {
+            comboItems.post();
+        } catch (...) {
+            comboItems.cancel(); // the next OK starts again from the stored row
+            throw;
+        }
+    });
+    const bool ok = d.exec() == QDialog::Accepted;
     comboItems.close();
     return ok;
 }

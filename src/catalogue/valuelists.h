@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -17,8 +18,14 @@ class TComboList : public QDialog
 public:
     TComboList(const QString &caption, const QString &text, QWidget *parent = nullptr);
     QString text() const;
+    // What OK stores, under the command guard on db: the window closes only
+    // once it is stored.
+    void setSave(Connection &db, std::function<void(const QString &text)> save);
+    void accept() override;
 
 private:
+    Connection *m_db = nullptr;
+    std::function<void(const QString &)> m_save;
     QLabel *Lab_Title;
     QPlainTextEdit *Memo_List;
     QPushButton *Btn_Ok;

@@ -27,6 +27,8 @@ public:
     // Reads the lines of wine again, bottle (when listed) selected.
     void load(qint64 wine, qint64 bottle);
     void close() { m_lines.close(); }
+    // Lines shown.
+    int lineCount() const { return m_lines.isOpen() ? m_lines.recordCount() : 0; }
     // Field name of the column the lines are sorted on.
     QString sortKey() const { return m_sortKey; }
     void setSortKey(const QString &key) { m_sortKey = key; }

@@ -49,7 +49,7 @@ WineCustomPage::WineCustomPage(TDataModule1 &dataModule, FieldBinding &fields, Q
         if (n <= 10) {
             QLineEdit *b = lineBox(this, qPrintable(QStringLiteral("Ed_") + miscName(n)));
             QToolButton *pick = dropButton(this, qPrintable(QStringLiteral("Btn_") + miscName(n)));
-            fields.bind(b, miscName(n), FieldBinding::Kind::Text);
+            fields.bind(b, miscName(n));
             b->installEventFilter(this);
             connect(pick, &QToolButton::clicked, this, [this, n] { this->pick(n); });
             m_boxes << b;

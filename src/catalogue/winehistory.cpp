@@ -1,5 +1,6 @@
 #include "winehistory.h"
 
+#include "platform/dates.h"
 #include "platform/prompt.h"
 #include "shell/commandguard.h"
 #include "shell/datagrid.h"
@@ -84,9 +85,14 @@ void WineHistory::remove(Kind kind)
 {
     if (!m_list.isOpen() || m_list.recNo() < 0)
         return;
-    if (!prompt::question(kind == Kind::Exit
-                              ? QStringLiteral("Confirmez-vous la suppression de cette ligne dans l'historique des sorties ?")
-                              : QStringLiteral("Confirmez-vous la suppression de cette ligne dans l'historique des entrées ?")))
+    const qint64 bottles = m_list.integer(QStringLiteral("Historic_Quantity"));
+    const QString line =
+        QStringLiteral("la %1 du %2 (%3)")
+            .arg(kind == Kind::Exit ? QStringLiteral("sortie") : QStringLiteral("entrée"),
+                 dates::text(m_list.value(QStringLiteral("Historic_ActionDate")).toDate()),
+                 QStringLiteral("%1 bouteille%2").arg(bottles).arg(bottles > 1 ? QStringLiteral("s") : QString()));
+    if (!prompt::question(QStringLiteral("Supprimer de l'historique %1 ? Les bouteilles en cave ne changent pas.").arg(line), {},
+                          false))
         return;
     command::guard(m_data.ADOConnection1, [this, kind] {
         movements::remove(m_data.ADOConnection1, m_list.integer(QStringLiteral("Id")));

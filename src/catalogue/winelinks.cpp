@@ -21,12 +21,11 @@ WineLinks::WineLinks(TDataModule1 &data, QWidget *page, std::function<void()> pr
     : QObject(page)
     , m_data(data)
     , m_producers(std::move(producers))
-    , m_choices(4)
+    , m_picked(4, false)
 {
     for (int link = Producer; link <= Appellation; ++link) {
         const QByteArray name(kNames[link]);
         QLineEdit *b = lineBox(page, QByteArray("Ed_" + name).constData(), 0, true);
-        b->setProperty("tag", 0);
         b->installEventFilter(this);
         QToolButton *pick = dropButton(page, QByteArray("Btn_" + name).constData());
         connect(pick, &QToolButton::clicked, this, [this, link] { this->pick(Link(link)); });
@@ -38,10 +37,8 @@ WineLinks::WineLinks(TDataModule1 &data, QWidget *page, std::function<void()> pr
 void WineLinks::show()
 {
     command::guard(m_data.ADOConnection1, [this] {
-        for (QLineEdit *b : std::as_const(m_boxes)) {
-            b->clear();
-            b->setProperty("tag", 0);
-        }
+        for (int link = Producer; link <= Appellation; ++link)
+            empty(Link(link));
         Connection &c = m_data.ADOConnection1;
         const Dataset &w = m_data.Wine;
         const auto id = [&w](Link link) { return w.integer(QLatin1String(kIdFields[link])); };
@@ -90,9 +87,8 @@ void WineLinks::pick(Link link)
                                            w.integer(QStringLiteral("Id_Country"), -1));
             break;
         }
-        if (link != Producer)
-            m_lastOpened = link;
-        m_choices[link] = PickNamed(m_boxes[link], rows);
+        PickNamed(m_boxes[link], rows,
+                  [this, link](qint64 id) { command::guard(m_data.ADOConnection1, [this, link, id] { chosen(link, id); }); });
     });
 }
 
@@ -105,15 +101,15 @@ void WineLinks::setLink(const char *idField, qint64 id)
 void WineLinks::empty(Link link)
 {
     m_boxes[link]->clear();
-    m_boxes[link]->setProperty("tag", 0);
+    m_picked[link] = false;
 }
 
-void WineLinks::chosen(Link link)
+void WineLinks::chosen(Link link, qint64 id)
 {
-    if (!m_shown || (link != Producer && link != m_lastOpened))
+    if (!m_shown)
         return;
-    const qint64 id = ChosenId(m_boxes[link], m_choices[link]);
     setLink(kIdFields[link], id);
+    m_picked[link] = id >= 0;
     Connection &c = m_data.ADOConnection1;
     switch (link) {
     case Producer:
@@ -127,7 +123,7 @@ void WineLinks::chosen(Link link)
     case Region:
         empty(Appellation);
         setLink(kIdFields[Appellation], -1);
-        if (m_boxes[Country]->property("tag").toInt() != 0 || id < 0)
+        if (m_picked[Country] || id < 0)
             return;
         if (const auto place = geography::placeOfRegion(c, id)) {
             m_boxes[Country]->setText(place->country.title);
@@ -135,14 +131,12 @@ void WineLinks::chosen(Link link)
         }
         return;
     case Appellation:
-        if (m_boxes[Region]->property("tag").toInt() != 0 || id < 0)
+        if (m_picked[Region] || id < 0)
             return;
         if (const auto place = geography::placeOfAppellation(c, id)) {
             m_boxes[Country]->setText(place->country.title);
-            m_boxes[Country]->setProperty("tag", 0);
             setLink(kIdFields[Country], place->country.id);
             m_boxes[Region]->setText(place->region.title);
-            m_boxes[Region]->setProperty("tag", 0);
             setLink(kIdFields[Region], place->region.id);
         }
         return;
@@ -154,11 +148,6 @@ bool WineLinks::eventFilter(QObject *watched, QEvent *event)
     const int link = int(m_boxes.indexOf(qobject_cast<QLineEdit *>(watched)));
     if (link < 0)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::DynamicPropertyChange
-        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "tag") {
-        command::guard(m_data.ADOConnection1, [this, link] { chosen(Link(link)); });
-        return false;
-    }
     if (event->type() == QEvent::MouseButtonDblClick && link == Producer && m_producers) {
         m_producers();
         return true;

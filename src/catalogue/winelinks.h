@@ -34,7 +34,7 @@ protected:
 
 private:
     void pick(Link link);
-    void chosen(Link link);
+    void chosen(Link link, qint64 id);
     void setLink(const char *idField, qint64 id);
     void empty(Link link);
 
@@ -42,7 +42,9 @@ private:
     std::function<void()> m_producers;
     QList<QLineEdit *> m_boxes;
     QList<QToolButton *> m_buttons;
-    QList<QList<qint64>> m_choices; // per link, the Ids as its list showed them
-    int m_lastOpened = -1;          // a level's choice counts only once its list was opened
+    // Per link, whether its box shows an entry the user chose from its list
+    // (not one filled from a lower level): a region fills the country only
+    // when the user did not choose one.
+    QList<bool> m_picked;
     bool m_shown = false;
 };

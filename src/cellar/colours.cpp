@@ -61,8 +61,32 @@ Colour load(TDataModule1 &data, qint64 id)
     return c;
 }
 
+bool sameTitle(const QString &a, const QString &b)
+{
+    const auto key = [](const QString &t) {
+        QString out;
+        for (const QChar ch : t.trimmed().normalized(QString::NormalizationForm_KD))
+            if (ch.category() != QChar::Mark_NonSpacing)
+                out += ch;
+        return out.toCaseFolded();
+    };
+    return key(a) == key(b);
+}
+
+QString titleProblem(const QList<Entry> &entries, qint64 id, const QString &title)
+{
+    if (title.trimmed().isEmpty())
+        return QStringLiteral("Donnez un nom à la couleur.");
+    for (const Entry &e : entries)
+        if (e.id != id && sameTitle(e.title, title))
+            return QStringLiteral("La couleur « %1 » existe déjà : donnez un autre nom.").arg(e.title);
+    return {};
+}
+
 void save(TDataModule1 &data, const Colour &c, const QString &oldTitle)
 {
+    if (const QString problem = titleProblem(list(data), c.id, c.title); !problem.isEmpty())
+        throw DbError(problem);
     Transaction transaction(data.ADOConnection1);
     Dataset &ds = data.WineColors;
     {
@@ -86,18 +110,34 @@ void save(TDataModule1 &data, const Colour &c, const QString &oldTitle)
 
 qint64 add(TDataModule1 &data)
 {
+    const QList<Entry> entries = list(data);
+    QString title = QStringLiteral("Nouvelle couleur");
+    for (int n = 2; !titleProblem(entries, -1, title).isEmpty(); ++n)
+        title = QStringLiteral("Nouvelle couleur %1").arg(n);
     Dataset &ds = data.WineColors;
     Closing closing{ds};
     ds.open();
     ds.append();
     ds.setValue(QStringLiteral("Id_File"), -1);
-    ds.setValue(QStringLiteral("Title"), QString());
+    ds.setValue(QStringLiteral("Title"), title);
     ds.setValue(QStringLiteral("Comment"), QString());
     ds.setValue(QStringLiteral("BackGroundColor"), kNewBackground);
     ds.setValue(QStringLiteral("TextColor"), kNewText);
     ds.setValue(QStringLiteral("Intensity"), 0);
     ds.post();
     return ds.integer(QStringLiteral("Id"), -1);
+}
+
+QString deletionQuestion(TDataModule1 &data, const QString &title)
+{
+    const qint64 wines =
+        data.ADOConnection1.scalar(QStringLiteral("SELECT Count(*) FROM WINE WHERE Color=?"), {title}).toLongLong();
+    const QString question = QStringLiteral("Supprimer la couleur « %1 » ?").arg(title);
+    if (wines == 0)
+        return question;
+    return question
+           + (wines == 1 ? QStringLiteral(" L'alcool de cette couleur n'en aura plus.")
+                         : QStringLiteral(" Les %1 alcools de cette couleur n'en auront plus.").arg(wines));
 }
 
 void remove(TDataModule1 &data, qint64 id, const QString &title)

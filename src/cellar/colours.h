@@ -38,15 +38,26 @@ QList<Entry> list(TDataModule1 &data);
 // The row with that id, through the WineColors dataset; id -1 when none.
 Colour load(TDataModule1 &data, qint64 id);
 // Stores the row and, when the title changed, renames the colour of the
-// wines of every dossier; all or nothing.
+// wines of every dossier; all or nothing. A title refused by titleProblem
+// throws DbError with its reason.
 void save(TDataModule1 &data, const Colour &colour, const QString &oldTitle);
-// Appends a new colour with the defaults above; returns its id.
+// Appends a new colour with the defaults above and a title no other colour
+// has ("Nouvelle couleur", "Nouvelle couleur 2"...); returns its id.
 qint64 add(TDataModule1 &data);
+// Why a colour cannot take that title (French), empty when it can: a title
+// is required and belongs to one colour, letter case and accents ignored,
+// so that a wine's colour always names one row.
+QString titleProblem(const QList<Entry> &entries, qint64 id, const QString &title);
+// The same titles compared as the colour list compares them.
+bool sameTitle(const QString &a, const QString &b);
 // Whether the entry at that position of list() may be deleted.
 inline bool deletable(int index)
 {
     return index >= kProtected;
 }
+// The question before deleting a colour: its title and how many wines of
+// every dossier lose it.
+QString deletionQuestion(TDataModule1 &data, const QString &title);
 // Removes the row and empties the colour of the wines of every dossier that
 // had exactly that title; all or nothing.
 void remove(TDataModule1 &data, qint64 id, const QString &title);

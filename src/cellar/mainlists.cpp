@@ -55,7 +55,11 @@ QString wineFrom()
 
 QString bottleFrom()
 {
-    return QStringLiteral("FROM ((((((") + kJoins + QStringLiteral(") LEFT JOIN WINE_COLOR ON WINE.Color = WINE_COLOR.Title");
+    // One colour per wine even when two colours share a title. The line
+    // holds no WHERE, which would be taken for the query's WHERE line.
+    return QStringLiteral("FROM ((((((") + kJoins
+           + QStringLiteral(") LEFT JOIN WINE_COLOR ON WINE_COLOR.Id = (SELECT Min(C.Id) FROM WINE_COLOR AS C "
+                            "INNER JOIN WINE AS W ON C.Title = W.Color AND W.Id = WINE.Id)");
 }
 
 QStringList wineMainList()

@@ -2,7 +2,6 @@
 
 #include "companies.h"
 #include "platform/connection.h"
-#include "platform/dates.h"
 #include "storage/datamodule.h"
 
 namespace movements {
@@ -115,11 +114,6 @@ QString exitQuestion(int total)
         .arg(total > 1 ? QStringLiteral("s") : QString());
 }
 
-QDate exitDate(const QString &text)
-{
-    return dates::parse(text).value_or(QDate::currentDate());
-}
-
 void resetMarks(Connection &c, qint64 wine)
 {
     c.exec(QStringLiteral("UPDATE BOTTLE SET Exit=0 WHERE Id_Wine=") + QString::number(wine));
@@ -154,8 +148,7 @@ int exitBottles(Connection &c, qint64 dossier, qint64 wine, const Occasion &occa
                               "VALUES (?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
                {dossier, wine, id, date, at(r, "BottleCode").toString(), nullable(at(r, "Vintage")), at(r, "Format").toString(),
                 taken, dateText(at(r, "PurchaseDate")), at(r, "PurchaseCompagny").toString(), at(r, "PurchasePrice"),
-                at(r, "PurchaseValue"), occasion.event, occasion.appreciation, occasion.guest.left(255),
-                occasion.dish.left(255)});
+                at(r, "PurchaseValue"), occasion.event, occasion.appreciation, occasion.guest, occasion.dish});
         total += taken;
     }
     c.exec(QStringLiteral("DELETE FROM BOTTLE WHERE Quantity=0 AND Id_Wine=") + QString::number(wine));

@@ -36,8 +36,6 @@ void remove(Connection &c, qint64 movement);
 // What the exit window shows and asks for a total of marked bottles.
 QString exitHeader(int total);
 QString exitQuestion(int total);
-// The date typed as dd/mm/yyyy, today when it does not read as one.
-QDate exitDate(const QString &text);
 
 // Clears the marks of the wine's lines.
 void resetMarks(Connection &c, qint64 wine);

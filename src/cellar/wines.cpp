@@ -1,5 +1,6 @@
 #include "wines.h"
 
+#include "platform/connection.h"
 #include "sortfiles.h"
 
 namespace wine {
@@ -38,6 +39,34 @@ QString bottleSortExpression(const QString &key)
                                      QStringLiteral("PurchaseDate"),  QStringLiteral("PurchaseCompagny"),
                                      QStringLiteral("PurchasePrice"), QStringLiteral("PurchaseValue")};
     return columns.contains(key) ? sortfiles::sortExpression(key) : QStringLiteral("WINE.Id");
+}
+
+Stock stockOf(Connection &c, qint64 wine)
+{
+    Stock s;
+    s.title = c.scalar(QStringLiteral("SELECT Title FROM WINE WHERE Id=?"), {wine}).toString();
+    const ResultSet r = c.select(QStringLiteral("SELECT Count(*), Sum(Quantity) FROM BOTTLE WHERE Id_Wine=?"), {wine});
+    if (r.rowCount() > 0) {
+        s.lines = r.at(0, 0).toLongLong();
+        s.bottles = r.at(0, 1).toLongLong();
+    }
+    return s;
+}
+
+QString deletionQuestion(const Stock &s)
+{
+    const QString wine = QStringLiteral("l'alcool « %1 »").arg(s.title);
+    if (s.lines == 0)
+        return QStringLiteral("Supprimer %1 ?").arg(wine);
+    const QString bottles = QStringLiteral("%1 bouteille%2").arg(s.bottles).arg(s.bottles > 1 ? QStringLiteral("s") : QString());
+    if (s.lines == 1)
+        return QStringLiteral("Supprimer %1 et sa ligne de bouteilles (%2) ?").arg(wine, bottles);
+    return QStringLiteral("Supprimer %1 et ses %2 lignes de bouteilles (%3) ?").arg(wine).arg(s.lines).arg(bottles);
+}
+
+qint64 countIn(Connection &c, qint64 dossier)
+{
+    return c.scalar(QStringLiteral("SELECT Count(*) FROM WINE WHERE Id_File=?"), {dossier}).toLongLong();
 }
 
 } // namespace wine

@@ -10,9 +10,12 @@
 #include "shell/mainview.h"
 #include "shell/progresswindows.h"
 #include "storage/datamodule.h"
+#include "storage/dossiers.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -102,13 +105,21 @@ void MaintenanceCommands::restore()
 {
     const QString folder = maintenance::backupFolder(m_data, m_folders.userData);
     const QString chosen = prompt::openFileName(QStringLiteral("Sélectionnez la base de données à restaurer"), folder, kFilter);
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !prompt::question(restoreQuestion(chosen), {}, false))
         return;
+    // The open dossier comes back when nothing was restored.
+    const qint64 open = m_main.currentDossier();
+    const auto nameOf = [this](qint64 id) -> std::optional<QString> {
+        for (const dossiers::Entry &e : dossiers::list(m_data))
+            if (e.id == id)
+                return e.name;
+        return std::nullopt;
+    };
     bool done = false;
     {
         TWait wait(m_main.widget());
         wait.open();
-        if (m_main.currentDossier() >= 0)
+        if (open >= 0)
             m_main.CloseDossier();
         MainWindowPause pause(m_main, m_data.ADOConnection1, false);
         done = maintenance::restoreFrom(m_data, chosen, wait);
@@ -116,8 +127,23 @@ void MaintenanceCommands::restore()
         m_main.dossiersChanged();
         wait.finish();
     }
-    if (done)
+    if (done) {
         prompt::information(QStringLiteral("Sauvegarde restaurée."));
+        return;
+    }
+    std::optional<QString> name;
+    if (open >= 0)
+        command::guard(m_data.ADOConnection1, [&] { name = nameOf(open); });
+    if (name)
+        m_main.OpenDossier(open, *name);
+}
+
+QString MaintenanceCommands::restoreQuestion(const QString &archive)
+{
+    const QFileInfo file(archive);
+    return QStringLiteral("Restaurer la sauvegarde « %1 » du %2 ?\n\nToute la base de données, tous ses dossiers compris, "
+                          "sera remplacée par le contenu de cette sauvegarde : ce qui a été saisi depuis sera perdu.")
+        .arg(file.fileName(), file.lastModified().toString(QStringLiteral("dd/MM/yyyy à hh:mm")));
 }
 
 void MaintenanceCommands::history()

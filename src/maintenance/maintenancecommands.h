@@ -20,6 +20,9 @@ public:
     void restore();
     void history();
     void compact();
+    // What restoring asks first: the archive, its date, and that every
+    // dossier of the database is replaced.
+    static QString restoreQuestion(const QString &archive);
 
 private:
     MainView &m_main;

@@ -53,6 +53,8 @@ TBackupList::TBackupList(TDataModule1 &dataModule, QWidget *parent)
     layout->addWidget(Grid_Backup);
     layout->addLayout(buttons);
 
+    Btn_Close->setDefault(true);
+    Grid_Backup->setFocus();
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Purge, &QPushButton::clicked, this, &TBackupList::Btn_PurgeClick);
     connect(&dataModule.Backup, &Dataset::currentRowChanged, this, &TBackupList::updatePurge);
@@ -72,7 +74,8 @@ void TBackupList::updatePurge()
 void TBackupList::Btn_PurgeClick()
 {
     if (!prompt::question(texts::lookup(QStringLiteral("BackupList"), QStringLiteral("Message1"),
-                                        QStringLiteral("Désirez-vous purger l'historique des sauvegardes ?"))))
+                                        QStringLiteral("Désirez-vous purger l'historique des sauvegardes ?")),
+                          {}, false))
         return;
     command::guard(m_data.ADOConnection1, [this] {
         const BusyCursor busy;

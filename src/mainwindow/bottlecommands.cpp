@@ -7,6 +7,8 @@
 #include "shell/mainview.h"
 #include "storage/datamodule.h"
 
+#include <QAction>
+
 BottleCommands::BottleCommands(MainView &main, TDataModule1 &data)
     : m_main(main)
     , m_data(data)
@@ -19,7 +21,14 @@ void BottleCommands::attach(CommandSet &set)
     const auto enter = [this] { EnterBottles(m_main.currentWine()); };
     const auto exit = [this] { exitWine(m_main.currentWine()); };
     m_add = set.bind(QStringLiteral("Act_Add_Bottle"), enter);
-    m_enter = set.bind(QStringLiteral("Act_Enter"), enter);
+    // Without a wine (an empty dossier) the bottles come in with a new wine,
+    // through its editor.
+    m_enter = set.bind(QStringLiteral("Act_Enter"), [this, enter] {
+        if (m_main.currentWine() < 0)
+            m_set->action(QStringLiteral("Act_Add_Wine"))->trigger();
+        else
+            enter();
+    });
     m_edit = set.bind(QStringLiteral("Act_Edit_Bottle"), [this] { editLine(m_main.currentBottle()); });
     m_exit = set.bind(QStringLiteral("Act_Delete_Bottle"), exit);
     m_barExit = set.bind(QStringLiteral("Act_Exit"), exit);
@@ -38,9 +47,8 @@ int BottleCommands::EditBottle(qint64 bottle, bool isNew)
 {
     if (!m_data.Bottle.editRow(bottle, isNew))
         return 2;
-    TEnterBottle editor(m_data, m_main.widget());
+    TEnterBottle editor(m_data, m_main.currency(), m_main.widget());
     editor.setNewRow(isNew);
-    editor.setCurrency(m_main.currency());
     const int result = editor.exec();
     m_main.ShowWineSummary();
     return result;
@@ -92,11 +100,10 @@ int BottleCommands::ExitBottles(qint64 wine)
 int BottleCommands::exitWine(qint64 wine)
 {
     const int result = ExitBottles(wine);
-    if (result == 1) {
-        // Only this wine changed: its card and the heading follow, no rebuild.
-        m_main.RefreshBottleList(m_main.currentBottle());
-        m_main.RefreshWineList(m_main.currentWine(), false, false, false);
-    }
+    // Only this wine changed: its stock (the grid's "Total" too), its lines,
+    // its card and the heading follow, without a rebuild.
+    if (result == 1)
+        m_main.refreshStock(m_main.currentBottle());
     m_main.UpdateCommands();
     return result;
 }

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -35,6 +36,8 @@ CardPane::CardPane(const Names &names, const QString &heading, CardListModel &ca
     m_value = new QLabel(this);
     m_value->setObjectName(QLatin1String(names.value));
     m_value->setStyleSheet(QStringLiteral("color: #6b5a50; padding-left: 12px;"));
+    // On a narrow screen the amounts go on two lines rather than widen the window.
+    m_value->setWordWrap(true);
     m_head = new QHBoxLayout;
     m_head->addWidget(m_heading);
     m_head->addWidget(m_value, 1);
@@ -45,7 +48,8 @@ CardPane::CardPane(const Names &names, const QString &heading, CardListModel &ca
     m_cardView->setObjectName(QLatin1String(names.cards));
     m_cardView->setModel(&cards);
     m_cardView->setUniformItemSizes(true);
-    m_cardView->setFocusPolicy(Qt::NoFocus);
+    m_cardView->setFocusPolicy(Qt::StrongFocus);
+    m_cardView->installEventFilter(this);
     m_cardView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_cardView->viewport()->installEventFilter(this);
     m_cardView->viewport()->setBackgroundRole(QPalette::Window);
@@ -65,6 +69,8 @@ CardPane::CardPane(const Names &names, const QString &heading, CardListModel &ca
         emit columnClicked(section);
     });
     connect(m_grid, &QTableView::doubleClicked, this, &CardPane::activated);
+    connect(m_grid, &QTableView::activated, this, &CardPane::activated); // Enter
+    m_grid->installEventFilter(this);
 
     m_stack->addWidget(m_cardView);
     m_stack->addWidget(m_grid);
@@ -89,8 +95,11 @@ void CardPane::setHeading(const QString &heading, const QString &value)
 {
     if (m_heading->text() != heading)
         m_heading->setText(heading);
-    if (m_value->text() != value)
+    if (m_value->text() != value) {
         m_value->setText(value);
+        // Two lines at most.
+        m_value->setMinimumWidth(m_value->fontMetrics().horizontalAdvance(value) / 2 + 24);
+    }
 }
 
 int CardPane::currentRow() const
@@ -119,5 +128,58 @@ bool CardPane::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == m_cardView->viewport())
         updateFillers();
+    if (event->type() == QEvent::KeyPress && (watched == m_cardView || watched == m_grid)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            emit deletePressed();
+            return true;
+        }
+        if (watched == m_cardView && key->modifiers() == Qt::NoModifier && cardKey(key->key()))
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CardPane::cardKey(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        emit activated();
+        return true;
+    }
+    const int count = m_cards.cardCount();
+    const int row = m_cardView->currentIndex().row();
+    const int height = m_cardView->sizeHintForRow(0) > 0 ? m_cardView->sizeHintForRow(0) : 1;
+    const int page = std::max(1, m_cardView->viewport()->height() / height);
+    int target;
+    switch (key) {
+    case Qt::Key_Up:
+        target = row - 1;
+        break;
+    case Qt::Key_Down:
+        target = row + 1;
+        break;
+    case Qt::Key_PageUp:
+        target = row - page;
+        break;
+    case Qt::Key_PageDown:
+        target = row + page;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = count - 1;
+        break;
+    default:
+        return false;
+    }
+    if (count == 0)
+        return true;
+    target = std::clamp(target, 0, count - 1);
+    if (target != row) {
+        m_cardView->setCurrentIndex(m_cards.index(target));
+        m_cardView->scrollTo(m_cards.index(target));
+        emit cardClicked(target);
+    }
+    return true;
 }

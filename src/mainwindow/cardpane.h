@@ -45,8 +45,9 @@ public:
     void updateFillers();
 
 signals:
-    void cardClicked(int row);
-    void activated(); // a double-click on a card or a grid row
+    void cardClicked(int row); // by the mouse or the keyboard
+    void activated();          // a double-click or Enter on a card or a grid row
+    void deletePressed();      // Delete on a card or a grid row
     void gridRowChanged(int row);
     void columnClicked(int column);
 
@@ -54,6 +55,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Arrows, Page Up/Down, Home and End move among the cards, never onto a
+    // filler row; Enter opens, Delete asks to delete. True when handled.
+    bool cardKey(int key);
+
     CardListModel &m_cards;
     DatasetModel *m_gridModel;
     bool m_cardLayout;

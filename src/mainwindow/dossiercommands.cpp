@@ -1,5 +1,6 @@
 #include "dossiercommands.h"
 
+#include "cellar/wines.h"
 #include "maintenance/backup.h"
 #include "mainwindow/dossierwindows.h"
 #include "platform/busycursor.h"
@@ -115,10 +116,25 @@ void DossierCommands::edit()
     m_main.UpdateCommands();
 }
 
+QString DossierCommands::deletionQuestion(const QString &name, qint64 wines)
+{
+    const QString dossier = QStringLiteral("le dossier « %1 »").arg(name);
+    if (wines == 0)
+        return QStringLiteral("Supprimer %1 ? Il ne contient aucun vin.").arg(dossier);
+    return QStringLiteral("Supprimer %1 et %2 ?")
+        .arg(dossier, wines == 1 ? QStringLiteral("son vin") : QStringLiteral("ses %1 vins").arg(wines));
+}
+
 void DossierCommands::remove()
 {
     const qint64 id = m_main.currentDossier();
-    if (id < 0 || !prompt::question(QStringLiteral("Confirmez-vous la suppression de ce dossier ?")))
+    if (id < 0)
+        return;
+    QString name;
+    for (const dossiers::Entry &e : dossiers::list(m_data))
+        if (e.id == id)
+            name = e.name;
+    if (!prompt::question(deletionQuestion(name, wine::countIn(m_data.ADOConnection1, id)), {}, false))
         return;
 
     const QString archive = deletionBackupName(m_folders, QDateTime::currentDateTime());
@@ -164,5 +180,6 @@ void DossierCommands::remove()
         wait.finish();
     }
     if (deleted)
-        prompt::information(QStringLiteral("Le dossier a été supprimé.\nLa sauvegarde faite juste avant :\n%1").arg(copy));
+        prompt::information(
+            QStringLiteral("Le dossier « %1 » a été supprimé.\nLa sauvegarde faite juste avant :\n%2").arg(name, copy));
 }

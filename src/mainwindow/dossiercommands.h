@@ -24,6 +24,8 @@ public:
 
     // Where the safety copy made before a deletion goes.
     static QString deletionBackupName(const app::Folders &folders, const QDateTime &when);
+    // What deleting the dossier asks, naming it and its wines.
+    static QString deletionQuestion(const QString &name, qint64 wines);
 
 private:
     MainView &m_main;

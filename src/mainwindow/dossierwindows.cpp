@@ -129,6 +129,7 @@ TEnterFile::TEnterFile(Dataset &row, QWidget *parent)
     layout->addLayout(form, 1);
     layout->addLayout(buttonRow({Btn_Ok, Btn_Cancel}));
     resize(460, 320);
+    Ed_Name->setFocus();
 }
 
 void TEnterFile::accept()

@@ -2,12 +2,14 @@
 #include "cellar/movements.h"
 
 #include "catalogue/valuelists.h"
+#include "cellar/fieldrules.h"
 #include "platform/dates.h"
 #include "platform/prompt.h"
 #include "shell/commandguard.h"
 #include "shell/datagrid.h"
 #include "shell/datasetmodel.h"
 #include "shell/formboxes.h"
+#include "shell/inputbox.h"
 #include "shell/listcolumns.h"
 #include "shell/pickdialogs.h"
 #include "shell/strlist.h"
@@ -152,6 +154,9 @@ TEnterExitCellar::TEnterExitCellar(TDataModule1 &dataModule, qint64 wine, const 
         e->installEventFilter(this);
     for (QLineEdit *e : {Ed_Event, Ed_Appreciation})
         e->setReadOnly(true);
+    input::Rule date = fieldrules::date();
+    date.required = true;
+    m_date = new InputCheck(Ed_Date, date, QStringLiteral("Date"));
     Btn_Date = dropButton(this, "Btn_Date", QStringLiteral("…"));
     Btn_Event = dropButton(this, "Btn_Event", QStringLiteral("…"));
     Btn_Appreciation = dropButton(this, "Btn_Appreciation", QStringLiteral("…"));
@@ -198,6 +203,7 @@ TEnterExitCellar::TEnterExitCellar(TDataModule1 &dataModule, qint64 wine, const 
         b->setMinimumWidth(96);
         b->setAutoDefault(false);
     }
+    Btn_Ok->setDefault(true);
     connect(Btn_Ok, &QPushButton::clicked, this, &TEnterExitCellar::confirm);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
@@ -270,10 +276,10 @@ void TEnterExitCellar::step(int delta)
 
 void TEnterExitCellar::confirm()
 {
-    if (m_total <= 0)
+    if (m_total <= 0 || !acceptInputs({m_date}))
         return;
     if (prompt::question(movements::exitQuestion(m_total))) {
-        const movements::Occasion occasion{movements::exitDate(Ed_Date->text()), Ed_Event->text(), Ed_Appreciation->text(),
+        const movements::Occasion occasion{m_date->reading().value.toDate(), Ed_Event->text(), Ed_Appreciation->text(),
                                            Memo_Guest->toPlainText(), Memo_Dish->toPlainText()};
         if (!command::guard(
                 m_data.ADOConnection1,

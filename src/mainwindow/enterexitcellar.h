@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class DatasetModel;
+class InputCheck;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,6 +42,7 @@ private:
     QLineEdit *Ed_Date, *Ed_Event, *Ed_Appreciation;
     QToolButton *Btn_Date, *Btn_Event, *Btn_Appreciation;
     QPlainTextEdit *Memo_Guest, *Memo_Dish;
+    InputCheck *m_date;
     QPushButton *Btn_Ok, *Btn_Cancel;
 
     TDataModule1 &m_data;

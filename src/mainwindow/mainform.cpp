@@ -77,7 +77,7 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     auto *splitter = new QSplitter(Qt::Vertical, central);
     splitter->setObjectName(QStringLiteral("Splitter"));
     splitter->setChildrenCollapsible(false);
-    CardPane *wines = m_panes->winePane(*m_commands);
+    CardPane *wines = m_winePane = m_panes->winePane(*m_commands);
     CardPane *bottles = m_panes->bottlePane(*m_commands);
     splitter->addWidget(wines);
     splitter->addWidget(bottles);
@@ -90,6 +90,7 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     // A double-click opens the wine or the line only while "Fiche" could (never on a filler row).
     connect(wines, &CardPane::activated, this, [this] { triggerIfEnabled(QStringLiteral("Act_Edit_Wine")); });
     connect(bottles, &CardPane::activated, this, [this] { triggerIfEnabled(QStringLiteral("Act_Edit_Bottle")); });
+    connect(wines, &CardPane::deletePressed, this, [this] { triggerIfEnabled(QStringLiteral("Act_Delete_Wine")); });
 
     Clock = new QTimer(this);
     Clock->setObjectName(QStringLiteral("Clock"));
@@ -362,6 +363,11 @@ void TMainForm::showEvent(QShowEvent *event)
     m_shown = true;
     placeWindow();
     openFirstDossier();
+    // The keyboard starts on the wines.
+    if (cardLayout())
+        m_winePane->cards()->setFocus();
+    else
+        m_winePane->grid()->setFocus();
     Clock->start();
     Timer2->start();
     m_leftBar->tick();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class BottleCommands;
+class CardPane;
 class CommandSet;
 class Dataset;
 class DbError;
@@ -100,6 +101,7 @@ private:
     QTimer *Clock, *Timer2;
     CommandSet *m_commands;
     MainPanes *m_panes;
+    CardPane *m_winePane;
     LeftBar *m_leftBar;
     std::unique_ptr<BottleCommands> m_bottles;
     std::unique_ptr<WineCommands> m_wines;

@@ -86,12 +86,12 @@ void WineCommands::editCurrent()
 
 void WineCommands::DeleteWine()
 {
-    const qint64 wine = m_main.currentWine();
-    if (wine < 0 || !prompt::question(QStringLiteral("Confirmez-vous la suppression de cet alcool ?")))
+    const qint64 id = m_main.currentWine();
+    if (id < 0 || !prompt::question(wine::deletionQuestion(wine::stockOf(m_data.ADOConnection1, id)), {}, false))
         return;
     command::guard(m_data.ADOConnection1, [&] {
-        openWine(wine);
-        if (m_data.Wine.locate(QStringLiteral("Id"), wine))
+        openWine(id);
+        if (m_data.Wine.locate(QStringLiteral("Id"), id))
             m_data.Wine.remove();
     });
     closeWine();

@@ -478,11 +478,19 @@ void Connection::commit()
         rollback();
         throw DbError(QStringLiteral("Transaction annulée."));
     }
-    if (m_odbc) {
-        if (!m_db.commit())
-            throw DbError(-1, m_db.lastError().text());
-    } else {
-        run(QStringLiteral("COMMIT"));
+    try {
+        if (m_odbc) {
+            if (!m_db.commit())
+                throw DbError(-1, m_db.lastError().text());
+        } else {
+            run(QStringLiteral("COMMIT"));
+        }
+    } catch (...) {
+        // A refused COMMIT (busy, disk full) leaves the transaction open:
+        // end it so the next command does not run inside it.
+        m_depth = 1;
+        rollback();
+        throw;
     }
     const auto deferred = std::exchange(m_deferred, {});
     for (const auto &action : deferred)

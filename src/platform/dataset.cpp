@@ -412,14 +412,14 @@ void Dataset::remove()
         throw DbError(QStringLiteral("%1 : aucune ligne à supprimer.").arg(m_name));
     if (!isEditable())
         throw DbError(QStringLiteral("%1 est en lecture seule.").arg(m_name));
-    if (m_state == State::Edit)
-        cancel();
-    // The row and what its cascade removes go together or not at all.
+    // The row and what its cascade removes go together or not at all; a
+    // refused deletion leaves pending edits as they were.
     Transaction t(m_c);
     if (beforeDelete)
         beforeDelete(*this);
     m_c.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(bracket(m_table)), {m_rs.at(m_row, m_key)});
     t.commit();
+    m_state = State::Browse;
     const int n = m_rs.columnCount();
     m_rs.values.remove(qsizetype(m_row) * n, n);
     setCurrent(std::min(m_row, recordCount() - 1));

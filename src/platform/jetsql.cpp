@@ -415,12 +415,36 @@ private:
         return u' ' + terms.join(QStringLiteral(", ")) + trailing;
     }
 
+    // The last token before i that is not a blank, if any from begin on.
+    std::optional<size_t> previousSolid(size_t i, size_t begin) const
+    {
+        while (i > begin && m_t[i - 1].kind == Kind::Space)
+            --i;
+        return i > begin ? std::optional<size_t>(i - 1) : std::nullopt;
+    }
+
+    // Whether the "=" at i assigns a column of an UPDATE's SET list
+    // ("SET a = NULL, b = NULL"), where NULL is a value, not a test.
+    bool assigns(size_t i, size_t begin) const
+    {
+        const std::optional<size_t> target = previousSolid(i, begin);
+        if (!target || !isName(m_t[*target]))
+            return false;
+        const std::optional<size_t> before = previousSolid(*target, begin);
+        return before && (m_t[*before].kind == Kind::Comma || isWord(m_t[*before], u"SET"));
+    }
+
     QString render(size_t begin, size_t end)
     {
         QString out;
+        bool setting = false; // inside an UPDATE's SET list
         for (size_t i = begin; i < end; ++i) {
             const Token &t = m_t[i];
             if (t.kind == Kind::Word) {
+                if (isWord(t, u"SET"))
+                    setting = true;
+                else if (isWord(t, u"WHERE"))
+                    setting = false;
                 const size_t next = nextSolid(i + 1, end);
                 const bool call = next < end && m_t[next].kind == Kind::LParen;
                 const bool qualified = i > begin && m_t[i - 1].kind == Kind::Other && m_t[i - 1].text == u".";
@@ -460,7 +484,8 @@ private:
             }
             if (isComparison(t)) {
                 const size_t next = nextSolid(i + 1, end);
-                if (next < end && isWord(m_t[next], u"NULL") && (t.text == u"=" || t.text == u"<>")) {
+                if (next < end && isWord(m_t[next], u"NULL") && (t.text == u"=" || t.text == u"<>")
+                    && !(setting && t.text == u"=" && assigns(i, begin))) {
                     if (!out.isEmpty() && !out.back().isSpace())
                         out += u' ';
                     out += t.text == u"=" ? QStringLiteral("IS") : QStringLiteral("IS NOT");

@@ -214,21 +214,29 @@ bool CommandSet::anyAvailable(const QMenu *menu) const
                        [this](const QAction *a) { return isAvailable(a) || (a->menu() && anyAvailable(a->menu())); });
 }
 
+bool CommandSet::anyEnabled(const QMenu *menu) const
+{
+    const QList<QAction *> items = menu->actions();
+    return std::any_of(items.begin(), items.end(),
+                       [this](const QAction *a) { return a->menu() ? anyEnabled(a->menu()) : isAvailable(a) && a->isEnabled(); });
+}
+
 void CommandSet::update(const CommandState &state)
 {
+    for (CommandFamily *f : std::as_const(m_families))
+        f->update(state);
+    // Then the menus: one none of whose items can run now is disabled, and
+    // so is the left-bar button that opens it.
     for (QMenu *m : std::as_const(m_submenus))
-        m->menuAction()->setEnabled(anyAvailable(m));
+        m->menuAction()->setEnabled(anyEnabled(m));
     for (QMenu *m : std::as_const(m_menus)) {
-        const bool any = anyAvailable(m);
-        m->menuAction()->setEnabled(any && (state.dossierOpen || !m_dossierMenus.contains(m)));
-        m->menuAction()->setToolTip(any ? QString() : soon::kText);
+        m->menuAction()->setEnabled(anyEnabled(m) && (state.dossierOpen || !m_dossierMenus.contains(m)));
+        m->menuAction()->setToolTip(anyAvailable(m) ? QString() : soon::kText);
     }
     for (auto it = m_popups.cbegin(); it != m_popups.cend(); ++it) {
         it.key()->setEnabled(it.value()->menuAction()->isEnabled());
         it.key()->setToolTip(anyAvailable(it.value()) ? QString() : soon::kText);
     }
-    for (CommandFamily *f : std::as_const(m_families))
-        f->update(state);
 }
 
 void CommandSet::fillMenuBar(QMenuBar *bar) const

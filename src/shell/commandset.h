@@ -39,7 +39,8 @@ public:
 // (Popup_..., Menu_Stat...) and the actions its left bar and pane buttons
 // show (Act_..., one per Btn_... button). An action is "not available yet"
 // (disabled, "Bientôt disponible") until a family binds a handler to it; a
-// menu none of whose items is available is disabled.
+// menu none of whose items is enabled now is disabled, with the left-bar
+// button that opens it.
 class CommandSet : public QObject
 {
     Q_OBJECT
@@ -76,6 +77,7 @@ private:
     QAction *addAction(const char *name, const QString &caption, const QString &hint = {});
     void addOutputMenu(QMenu *menu, const QString &prefix, bool printed);
     bool anyAvailable(const QMenu *menu) const;
+    bool anyEnabled(const QMenu *menu) const;
     void markSoon(QAction *action) const;
 
     Connection &m_db;

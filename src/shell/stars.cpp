@@ -1,5 +1,6 @@
 #include "stars.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,6 +51,7 @@ TRating::TRating(QWidget *parent)
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 int TRating::starSize() const
@@ -83,6 +85,29 @@ void TRating::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor off = palette().color(QPalette::Window).darker(112);
     stars::draw(&p, QPointF(1, height() / 2.0), starSize(), m_rate, QColor(0xd9, 0xa4, 0x20), off);
+    if (hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void TRating::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_5)
+        setRate(key - Qt::Key_0);
+    else if (key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Plus)
+        setRate(m_rate + 1);
+    else if (key == Qt::Key_Left || key == Qt::Key_Down || key == Qt::Key_Minus)
+        setRate(m_rate - 1);
+    else if (key == Qt::Key_Home)
+        setRate(0);
+    else if (key == Qt::Key_End)
+        setRate(5);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TRating::mousePressEvent(QMouseEvent *event)

@@ -15,7 +15,9 @@ int rateAt(int x, int starWidth, int spacing);
 } // namespace stars
 
 // The five-star control of the editors: a left click sets the rating to the
-// star under the pointer, a right click sets 0.
+// star under the pointer, a right click sets 0. From the keyboard: Right,
+// Up or "+" one star more, Left, Down or "-" one less, a digit 0 to 5 that
+// many, Home none, End five.
 class TRating : public QWidget
 {
     Q_OBJECT
@@ -33,6 +35,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int m_rate = 0;

@@ -91,9 +91,11 @@ void TStrList::choose(int row)
         close();
         return;
     }
-    m_box->setText(item(row)->text());
+    const QString text = item(row)->text();
+    m_box->setText(text);
     m_box->setProperty("tag", row);
     QLineEdit *box = m_box;
+    emit chosen(row, text);
     close();
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
@@ -159,7 +161,7 @@ TStrList *PickValue(QLineEdit *box, bool sorted, Dataset &comboItems, const QStr
     return TStrList::popup(box, entries, {sorted, picklist::shrink(), -1});
 }
 
-QList<qint64> PickNamed(QLineEdit *box, const QList<Named> &rows)
+TStrList *PickNamed(QLineEdit *box, const QList<Named> &rows, std::function<void(qint64 id)> onChosen)
 {
     QList<qint64> ids{-1};
     QStringList entries{QString()};
@@ -167,12 +169,10 @@ QList<qint64> PickNamed(QLineEdit *box, const QList<Named> &rows)
         ids << row.id;
         entries << row.title;
     }
-    TStrList::popup(box, entries, {false, picklist::shrink(), -1});
-    return ids;
-}
-
-qint64 ChosenId(const QLineEdit *box, const QList<qint64> &ids)
-{
-    const int index = box->property("tag").toInt();
-    return index >= 0 && index < ids.size() ? ids.at(index) : -1;
+    TStrList *list = TStrList::popup(box, entries, {false, picklist::shrink(), -1});
+    QObject::connect(list, &TStrList::chosen, box, [ids, onChosen = std::move(onChosen)](int row) {
+        if (onChosen)
+            onChosen(ids.value(row, -1));
+    });
+    return list;
 }

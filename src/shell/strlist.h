@@ -3,14 +3,16 @@
 
 #include <QListWidget>
 #include <QPointer>
+#include <functional>
 
 class QLineEdit;
 class Dataset;
 
 // The drop-down pick list shown under a box: a borderless list that takes
 // the focus, puts the chosen entry into the box (and its position, as
-// shown, into the box's "tag" property) and closes on a choice, Escape or
-// when it loses the focus. Never blocks the caller; one exists at a time.
+// shown, into the box's "tag" property), reports the choice and closes on
+// a choice, Escape or when it loses the focus. Never blocks the caller; one
+// exists at a time.
 class TStrList : public QListWidget
 {
     Q_OBJECT
@@ -25,6 +27,11 @@ public:
 
     QLineEdit *box() const { return m_box; }
     QString startText() const { return m_start; }
+
+signals:
+    // Every choice, the entry already shown and the empty one included: its
+    // position as shown and its text.
+    void chosen(int row, const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -47,7 +54,6 @@ TStrList *PickValue(QLineEdit *box, bool sorted, const QString &text);
 TStrList *PickValue(QLineEdit *box, bool sorted, Dataset &comboItems, const QString &column, Dataset *dataAware = nullptr);
 
 // An Id/Title pick list under the box: the empty entry (Id -1), then the
-// rows in their order. Returns the Ids in the order shown.
-QList<qint64> PickNamed(QLineEdit *box, const QList<Named> &rows);
-// The Id of the entry chosen in the box (its "tag"), -1 when out of range.
-qint64 ChosenId(const QLineEdit *box, const QList<qint64> &ids);
+// rows in their order. onChosen gets the Id of the entry the user chose,
+// -1 for the empty one: what the box shows is what is stored.
+TStrList *PickNamed(QLineEdit *box, const QList<Named> &rows, std::function<void(qint64 id)> onChosen);

@@ -1,8 +1,11 @@
 #include "style.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace shell {
 
@@ -18,6 +21,18 @@ void applyStyle(QApplication &application)
     p.setColor(QPalette::Button, QColor(0xef, 0xe8, 0xe2));
     p.setColor(QPalette::Link, QColor(0x7a, 0x1f, 0x35));
     application.setPalette(p);
+}
+
+bool installQtFrench(QApplication &application)
+{
+    auto *translator = new QTranslator(&application);
+    if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QApplication::installTranslator(translator);
+    return true;
 }
 
 } // namespace shell

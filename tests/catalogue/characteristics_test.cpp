@@ -153,7 +153,9 @@ TEST_F(Characteristics, ValueWithApostropheRenamedThenDeleted)
     click(find(renamed));
     prompt::setNextAnswer(prompt::Yes);
     QTest::mouseClick(child<QPushButton>(tree, "Btn_Delete"), Qt::LeftButton);
-    EXPECT_EQ(prompt::lastText(), QStringLiteral("Désirez-vous supprimer cette branche ?"));
+    EXPECT_EQ(prompt::lastText(), QStringLiteral("Supprimer « %1 » de la liste « Catégorie » ? Les alcools et les bouteilles "
+                                                 "qui ont cette valeur la perdront.")
+                                      .arg(renamed));
     EXPECT_EQ(find(renamed), nullptr);
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id IN (1, 2) AND Category=''")), 2);
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Classification='Vin d''Alsace'")), 1);

@@ -58,8 +58,8 @@ TEST_F(EnterBottleTest, ConfirmedEntryWritesOneMovementAndTheStockFollows)
         typeText(child<QLineEdit>(e, "Ed_Quantity"), QStringLiteral("3"));
         typeText(child<QLineEdit>(e, "Ed_Vintage"), QStringLiteral("2015"));
         typeText(child<QLineEdit>(e, "Ed_PurchasePrice"), QStringLiteral("12,5"));
-        QTest::keyClick(child<QLineEdit>(e, "Ed_PurchasePrice"), Qt::Key_Return);
-        EXPECT_EQ(child<QLineEdit>(e, "Ed_PurchasePrice")->text(), QStringLiteral("12.50"));
+        leave(child<QLineEdit>(e, "Ed_PurchasePrice"));
+        EXPECT_EQ(child<QLineEdit>(e, "Ed_PurchasePrice")->text(), QStringLiteral("12,50"));
         QTest::mouseClick(child<QToolButton>(e, "Btn_Compagny"), Qt::LeftButton);
         choose(QStringLiteral("Cave Durand"));
         EXPECT_EQ(child<QLineEdit>(e, "Ed_Compagny")->text(), QStringLiteral("Cave Durand"));
@@ -101,7 +101,7 @@ TEST_F(EnterBottleTest, QuantityRuleForOk)
     const struct {
         const char *typed;
         bool ok;
-    } cases[] = {{"", false}, {"0", false}, {"abc", false}, {"-2", true}, {"3", true}};
+    } cases[] = {{"", false}, {"0", false}, {"abc", false}, {"-2", false}, {"3", true}, {"3x", false}, {"1 200", true}};
     for (const auto &c : cases) {
         onEditor([&c](TEnterBottle &e) {
             typeText(child<QLineEdit>(e, "Ed_Quantity"), QString::fromLatin1(c.typed));
@@ -132,7 +132,7 @@ TEST_F(EnterBottleTest, EditingALineWritesItsColumnsAndNoMovement)
         typeText(child<QLineEdit>(e, "Ed_DrinkYearEnd"), QStringLiteral("2008"));
         prompt::setNextAnswer(prompt::Yes);
         QTest::mouseClick(child<QToolButton>(e, "Btn_Location_Delete"), Qt::LeftButton);
-        EXPECT_EQ(prompt::lastText(), QStringLiteral("Désirez-vous supprimer la localisation ?"));
+        EXPECT_EQ(prompt::lastText(), QStringLiteral("Supprimer la localisation « Cave/Casier 1 » de cette ligne ?"));
         EXPECT_TRUE(child<QLineEdit>(e, "Ed_Location")->text().isEmpty());
         QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
     });
@@ -147,6 +147,21 @@ TEST_F(EnterBottleTest, EditingALineWritesItsColumnsAndNoMovement)
     EXPECT_TRUE(r.at(0, 4).toString().isEmpty());
     EXPECT_EQ(count(QStringLiteral("BOTTLE"), QStringLiteral("Location='Cave/Casier 2'")), count(QStringLiteral("BOTTLE")) - 1);
     EXPECT_EQ(count(QStringLiteral("HISTORIC")), moves);
+}
+
+TEST_F(EnterBottleTest, TheEmptySupplierClearsTheLink)
+{
+    const qint64 line = m_form->currentBottle();
+    db().exec(QStringLiteral("UPDATE BOTTLE SET Id_PurchaseCompagny=%1 WHERE Id=%2").arg(m_supplier).arg(line));
+    onEditor([](TEnterBottle &e) {
+        EXPECT_EQ(child<QLineEdit>(e, "Ed_Compagny")->text(), QStringLiteral("Cave Durand"));
+        QTest::mouseClick(child<QToolButton>(e, "Btn_Compagny"), Qt::LeftButton);
+        choose(QString());
+        EXPECT_TRUE(child<QLineEdit>(e, "Ed_Compagny")->text().isEmpty());
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Edit_Bottle"), Qt::LeftButton);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Id_PurchaseCompagny FROM BOTTLE WHERE Id=%1").arg(line)).toLongLong(), -1);
 }
 
 TEST_F(EnterBottleTest, CancelledEditKeepsTheLine)
@@ -191,4 +206,95 @@ TEST(EnterPeriod, OkAndCancelResults)
         EXPECT_EQ(period.from(), QStringLiteral("01/01/2024"));
         EXPECT_EQ(period.to(), QStringLiteral("31/01/2024"));
     }
+}
+
+// Per box kind, a text that does not read: the box is marked with a French
+// reason, the row keeps its value, OK names the field and the editor stays
+// open; cancelled, the line is as it was.
+TEST_F(EnterBottleTest, TextsThatDoNotReadAreMarkedNeverStoredAndRefusedAtOk)
+{
+    const qint64 line = m_form->currentBottle();
+    ASSERT_GE(line, 0);
+    db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity=3, Vintage=2015, DrinkYearEnd=2030, PurchaseDate='2024-03-05', "
+                             "PurchasePrice=12.5, PurchaseValue=20 WHERE Id=%1")
+                  .arg(line));
+    const struct {
+        const char *box, *field, *caption, *typed;
+    } cases[] = {
+        {"Ed_Quantity", "Quantity", "Quantité", "3 bouteilles"},
+        {"Ed_Vintage", "Vintage", "Millésime", "2O19"},
+        {"Ed_DrinkYearEnd", "DrinkYearEnd", "Boire à", "219"},
+        {"Ed_PurchaseDate", "PurchaseDate", "Date d'achat", "31/02/2024"},
+        {"Ed_PurchasePrice", "PurchasePrice", "Prix d'achat", "abc"},
+        {"Ed_PurchasePrice", "PurchasePrice", "Prix d'achat", "12 € 50"},
+        {"Ed_PurchaseValue", "PurchaseValue", "Valeur estimée", "12,345"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString field = QLatin1String(c.field);
+        const QVariant stored = scalar(QStringLiteral("SELECT %1 FROM BOTTLE WHERE Id=%2").arg(field).arg(line));
+        onEditor([&](TEnterBottle &e) {
+            QLineEdit *box = child<QLineEdit>(e, c.box);
+            box->setFocus();
+            box->selectAll();
+            typeText(box, QString::fromUtf8(c.typed));
+            EXPECT_TRUE(box->property("invalid").toBool());
+            EXPECT_FALSE(box->toolTip().isEmpty());
+            EXPECT_EQ(data().Bottle.value(field).toString(), stored.toString());
+            if (field != u"Quantity") { // OK waits for a quantity that reads
+                prompt::clear();
+                QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+                EXPECT_TRUE(e.isVisible());
+                EXPECT_TRUE(prompt::lastText().startsWith(
+                    QStringLiteral("Le champ « %1 » n'est pas valide.\n").arg(QString::fromUtf8(c.caption))))
+                    << prompt::lastText().toStdString();
+                EXPECT_EQ(e.focusWidget(), box);
+            } else {
+                EXPECT_FALSE(child<QPushButton>(e, "Btn_Ok")->isEnabled());
+            }
+            QTest::mouseClick(child<QPushButton>(e, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Edit_Bottle"), Qt::LeftButton);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM BOTTLE WHERE Id=%2").arg(field).arg(line)), stored);
+    }
+}
+
+// Typed forms that read are stored as typed, and a box put right after a
+// mistake stores the corrected value.
+TEST_F(EnterBottleTest, TextsThatReadAreStoredAsTyped)
+{
+    const qint64 line = m_form->currentBottle();
+    onEditor([](TEnterBottle &e) {
+        const std::pair<const char *, const char *> typed[] = {
+            {"Ed_Quantity", "1 200"},          {"Ed_Vintage", " 2019 "},    {"Ed_PurchaseDate", "5/3/2024"},
+            {"Ed_PurchasePrice", "1 234,5 €"}, {"Ed_PurchaseValue", "abc"}, {"Ed_BestYearBegin", "2O30"},
+        };
+        for (const auto &[name, text] : typed) {
+            QLineEdit *box = child<QLineEdit>(e, name);
+            box->setFocus();
+            box->selectAll();
+            typeText(box, QString::fromUtf8(text));
+        }
+        for (const char *name : {"Ed_PurchaseValue", "Ed_BestYearBegin"}) {
+            child<QLineEdit>(e, name)->backspace();
+            child<QLineEdit>(e, name)->backspace();
+            child<QLineEdit>(e, name)->backspace();
+        }
+        typeText(child<QLineEdit>(e, "Ed_PurchaseValue"), QStringLiteral("31.9"));
+        typeText(child<QLineEdit>(e, "Ed_BestYearBegin"), QStringLiteral("030"));
+        leave(child<QLineEdit>(e, "Ed_PurchaseValue")); // once left, the box shows the money form
+        EXPECT_EQ(child<QLineEdit>(e, "Ed_PurchaseValue")->text(), QStringLiteral("31,90"));
+        QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Edit_Bottle"), Qt::LeftButton);
+    const ResultSet r = db().select(
+        QStringLiteral(
+            "SELECT Quantity, Vintage, PurchaseDate, PurchasePrice, PurchaseValue, BestYearBegin FROM BOTTLE WHERE Id=%1")
+            .arg(line));
+    EXPECT_EQ(r.at(0, 0).toLongLong(), 1200);
+    EXPECT_EQ(r.at(0, 1).toLongLong(), 2019);
+    EXPECT_EQ(r.at(0, 2).toDate(), QDate(2024, 3, 5));
+    EXPECT_DOUBLE_EQ(r.at(0, 3).toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(r.at(0, 4).toDouble(), 31.9);
+    EXPECT_EQ(r.at(0, 5).toLongLong(), 2030);
 }

@@ -77,9 +77,11 @@ TEST_F(ColoursTest, DeletingRefusedForTheFirstThree)
     clickRow(3);
     EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QStringLiteral("Jaune"));
     const qint64 jaune = wines(QStringLiteral("Jaune"));
-    prompt::setNextAnswer(prompt::No);
     QTest::mouseClick(child<QPushButton>(w, "Btn_Delete"), Qt::LeftButton);
-    EXPECT_EQ(prompt::lastText(), QStringLiteral("Désirez-vous supprimer cette couleur ?"));
+    EXPECT_EQ(prompt::lastText(), QStringLiteral("Supprimer la couleur « Jaune » ? Les %1 alcools de cette couleur n'en "
+                                                 "auront plus.")
+                                      .arg(jaune));
+    EXPECT_EQ(prompt::asked().last().message.defaultButton, prompt::No);
     EXPECT_EQ(count(QStringLiteral("WINE_COLOR")), before);
     const qint64 emptied = count(QStringLiteral("WINE"), QStringLiteral("Color=''"));
     prompt::setNextAnswer(prompt::Yes);
@@ -101,18 +103,18 @@ TEST_F(ColoursTest, AddEditSaveAndCancelThroughTheWindow)
     EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QStringLiteral("Rouge"));
     EXPECT_EQ(commands(), QStringLiteral("1110001"));
 
-    // Added: stored at once, selected, still browsing.
+    // Added: stored at once under a title of its own, selected, still browsing.
     QTest::mouseClick(child<QPushButton>(w, "Btn_Add"), Qt::LeftButton);
     ASSERT_EQ(child<QListWidget>(w, "List_Color")->count(), rows + 1);
     EXPECT_EQ(child<QListWidget>(w, "List_Color")->currentRow(), rows);
     const qint64 id = w.selectedId();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Max(Id) FROM WINE_COLOR")).toLongLong(), id);
     const colours::Colour added = colours::load(data(), id);
-    EXPECT_EQ(added.title, QString());
+    EXPECT_EQ(added.title, QStringLiteral("Nouvelle couleur"));
     EXPECT_EQ(added.background, QColor(255, 0, 255));
     EXPECT_EQ(added.text, QColor(255, 255, 255));
     EXPECT_EQ(added.intensity, 0);
-    EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QString());
+    EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QStringLiteral("Nouvelle couleur"));
     EXPECT_EQ(commands(), QStringLiteral("1110001"));
 
     // Edit: a double-click enters editing; typing renames the entry at once.
@@ -123,6 +125,7 @@ TEST_F(ColoursTest, AddEditSaveAndCancelThroughTheWindow)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(w.editing());
     EXPECT_EQ(commands(), QStringLiteral("0001110"));
+    child<QLineEdit>(w, "Ed_Title")->clear();
     typeText(child<QLineEdit>(w, "Ed_Title"), QStringLiteral("Vin d'orange"));
     EXPECT_EQ(list->item(rows)->text(), QStringLiteral("Vin d'orange"));
     prompt::setNextColor(QColor(230, 140, 30));
@@ -174,6 +177,47 @@ TEST_F(ColoursTest, AddEditSaveAndCancelThroughTheWindow)
 
     QTest::mouseClick(child<QPushButton>(w, "Btn_Close"), Qt::LeftButton);
     EXPECT_EQ(w.result(), TEnterColor::kClosed);
+}
+
+// A title is required and belongs to one colour, letter case and accents
+// ignored: refused, the edit stays open as typed and nothing is stored.
+TEST_F(ColoursTest, EmptyAndTakenTitlesAreRefused)
+{
+    TEnterColor &w = open();
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Add"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Add"), Qt::LeftButton);
+    const qint64 id = w.selectedId();
+    EXPECT_EQ(title(id), QStringLiteral("Nouvelle couleur 2"));
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Modify"), Qt::LeftButton);
+    const struct {
+        const char *typed, *said;
+    } cases[] = {
+        {"", "Donnez un nom à la couleur."},
+        {"   ", "Donnez un nom à la couleur."},
+        {"ROSE", "La couleur « Rosé » existe déjà : donnez un autre nom."},
+        {"rouge ", "La couleur « Rouge » existe déjà : donnez un autre nom."},
+        {"Nouvelle Couleur", "La couleur « Nouvelle couleur » existe déjà : donnez un autre nom."},
+    };
+    for (const auto &c : cases) {
+        child<QLineEdit>(w, "Ed_Title")->clear();
+        typeText(child<QLineEdit>(w, "Ed_Title"), QString::fromUtf8(c.typed));
+        prompt::clear();
+        QTest::mouseClick(child<QPushButton>(w, "Btn_Ok"), Qt::LeftButton);
+        EXPECT_EQ(prompt::lastText(), QString::fromUtf8(c.said)) << c.typed;
+        EXPECT_TRUE(w.editing());
+        EXPECT_EQ(child<QLineEdit>(w, "Ed_Title")->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(title(id), QStringLiteral("Nouvelle couleur 2"));
+    }
+    child<QLineEdit>(w, "Ed_Title")->clear();
+    typeText(child<QLineEdit>(w, "Ed_Title"), QStringLiteral("Rosé foncé"));
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Ok"), Qt::LeftButton);
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(title(id), QStringLiteral("Rosé foncé"));
+    // The logic refuses the same, whoever calls it.
+    colours::Colour same = colours::load(data(), id);
+    same.title = QStringLiteral("Blanc");
+    EXPECT_THROW(colours::save(data(), same, QStringLiteral("Rosé foncé")), DbError);
+    EXPECT_EQ(title(id), QStringLiteral("Rosé foncé"));
 }
 
 TEST_F(ColoursTest, OpenedFromTheMainWindow)

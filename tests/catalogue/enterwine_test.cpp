@@ -152,6 +152,14 @@ TEST_F(EnterWineTest, CancelledNewWineTakesItsLinesAndMovementsAlong)
         typeText(child<QLineEdit>(e, "Ed_Title"), QStringLiteral("Essai"));
         enterLine(e, QStringLiteral("3"));
         EXPECT_EQ(child<QTableView>(e, "Grid_Bottle")->model()->rowCount(), 1);
+        // Escape asks first, "Non" by default: the wine and its line stay.
+        prompt::clear();
+        QTest::keyClick(&e, Qt::Key_Escape);
+        ASSERT_EQ(prompt::asked().size(), 1);
+        EXPECT_EQ(prompt::lastText(), QStringLiteral("Abandonner le nouvel alcool « Essai » et sa ligne de bouteilles ?"));
+        EXPECT_EQ(prompt::asked().last().message.defaultButton, prompt::No);
+        EXPECT_TRUE(e.isVisible());
+        prompt::setNextAnswer(prompt::Yes);
         QTest::mouseClick(child<QPushButton>(e, "Btn_Cancel"), Qt::LeftButton);
     });
     EXPECT_EQ(count(QStringLiteral("WINE")), wines);
@@ -162,9 +170,7 @@ TEST_F(EnterWineTest, CancelledNewWineTakesItsLinesAndMovementsAlong)
     // Confirmed without any line, the wine stays.
     runEditor([](TEnterWine &e) {
         typeText(child<QLineEdit>(e, "Ed_Title"), QStringLiteral("Sans bouteille"));
-        QTest::keyClick(child<QLineEdit>(e, "Ed_Title"), Qt::Key_Return); // Enter in a box is not OK
-        EXPECT_TRUE(e.isVisible());
-        QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+        QTest::keyClick(child<QLineEdit>(e, "Ed_Title"), Qt::Key_Return); // OK is the default button
     });
     EXPECT_EQ(count(QStringLiteral("WINE")), wines + 1);
     EXPECT_EQ(wineRow(newestWine(), QStringLiteral("Id_Country, Id_Region, Id_Appellation, Id_Producer, Rate")),
@@ -205,6 +211,37 @@ TEST_F(EnterWineTest, LowerLevelsFillAndEmptyTheHigherOnes)
     EXPECT_EQ(wineRow(newestWine(), QStringLiteral("Id_Country, Id_Region, Id_Appellation")), (QVariantList{1, 3, 306}));
 }
 
+// Each reference list stores what it shows: the empty entry clears the
+// link, and an entry at the same place of a differently narrowed list is
+// the one shown, not the one chosen there before.
+TEST_F(EnterWineTest, PickListsStoreWhatTheyShow)
+{
+    db().exec(QStringLiteral("INSERT INTO WINE_COUNTRY (Id, Id_File, Title) VALUES (900, -1, 'Xanadu'), (910, -1, 'Yonne')"));
+    db().exec(QStringLiteral("INSERT INTO WINE_REGION (Id, Id_File, Id_Country, Title) VALUES (901, -1, 900, 'Aa'), "
+                             "(911, -1, 910, 'Ab'), (912, -1, 910, 'Ac')"));
+    ASSERT_NE(wineRow(kWine, QStringLiteral("Id_Producer")).value(0).toLongLong(), -1);
+    runEditor(
+        [](TEnterWine &e) {
+            for (const char *link : {"Appellation", "Region", "Country", "Producer"}) {
+                QTest::mouseClick(child<QToolButton>(e, QByteArray("Btn_").append(link).constData()), Qt::LeftButton);
+                EXPECT_TRUE(pickEntry(QString())) << link;
+                EXPECT_TRUE(child<QLineEdit>(e, QByteArray("Ed_").append(link).constData())->text().isEmpty());
+            }
+            QTest::mouseClick(child<QToolButton>(e, "Btn_Region"), Qt::LeftButton);
+            const int row = int(pickEntries().indexOf(QStringLiteral("Ab")));
+            EXPECT_TRUE(pickEntry(QStringLiteral("Ab")));
+            EXPECT_EQ(child<QLineEdit>(e, "Ed_Country")->text(), QStringLiteral("Yonne"));
+            QTest::mouseClick(child<QToolButton>(e, "Btn_Region"), Qt::LeftButton);
+            EXPECT_EQ(pickEntries(), (QStringList{QString(), QStringLiteral("Ab"), QStringLiteral("Ac")}));
+            ASSERT_EQ(pickEntries().indexOf(QStringLiteral("Ac")), row); // the same place
+            EXPECT_TRUE(pickEntry(QStringLiteral("Ac")));
+            QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+        },
+        kWine);
+    EXPECT_EQ(wineRow(kWine, QStringLiteral("Id_Producer, Id_Country, Id_Region, Id_Appellation")),
+              (QVariantList{-1, 910, 912, -1}));
+}
+
 TEST_F(EnterWineTest, VanishedCountryEmptiesTheThreeLevels)
 {
     db().exec(QStringLiteral("INSERT INTO WINE_COUNTRY (Id, Id_File, Title) VALUES (900, -1, 'Atlantide')"));
@@ -231,7 +268,7 @@ TEST_F(EnterWineTest, RatingPairingsAndFieldsOnOkAndCancel)
         [](TEnterWine &e) {
             EXPECT_EQ(child<TRating>(e, "Rating")->rate(), 3);
             EXPECT_EQ(child<QListWidget>(e, "List_Food")->count(), 2);
-            EXPECT_EQ(child<QLineEdit>(e, "Ed_Alcohol")->text(), QStringLiteral("13.5"));
+            EXPECT_EQ(child<QLineEdit>(e, "Ed_Alcohol")->text(), QStringLiteral("13,5"));
             clickStar(child<TRating>(e, "Rating"), 2, Qt::RightButton);
             EXPECT_EQ(child<TRating>(e, "Rating")->rate(), 0);
             child<QLineEdit>(e, "Ed_Alcohol")->clear();
@@ -261,6 +298,60 @@ TEST_F(EnterWineTest, RatingPairingsAndFieldsOnOkAndCancel)
     EXPECT_EQ(wineRow(kWine, QStringLiteral("Rate, Alcohol, Food, Title")),
               (QVariantList{5, 14.2, QStringLiteral("Poisson"), QStringLiteral("Meursault")}));
     EXPECT_EQ(m_form->wineCards().cards()[size_t(m_form->wineCards().rowOf(kWine))].title, QStringLiteral("Meursault"));
+}
+
+// Per box kind, texts that do not read keep the stored value, mark the box
+// and stop OK with the field's name; a text box stores whatever is typed.
+TEST_F(EnterWineTest, TextsThatDoNotReadAreNeverStored)
+{
+    db().exec(QStringLiteral("UPDATE WINE SET Alcohol=13.5, CellarTemperature=12, AlarmStock=2, PurchaseStock=4, "
+                             "Code='A1' WHERE Id=%1")
+                  .arg(kWine));
+    const struct {
+        const char *box, *field, *caption, *typed;
+    } cases[] = {
+        {"Ed_Alcohol", "Alcohol", "Degré d'alcool", "douze"},
+        {"Ed_Alcohol", "Alcohol", "Degré d'alcool", "12,5,0"},
+        {"Ed_CellarTemperature", "CellarTemperature", "Température de cave", "80"},
+        {"Ed_ServeTemperature", "ServeTemperature", "Température de consommation", "16,25"},
+        {"Ed_AlarmStock", "AlarmStock", "Stock d'alarme", "2,5"},
+        {"Ed_PurchaseStock", "PurchaseStock", "Stock d'achat", "-1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString field = QLatin1String(c.field);
+        const QVariantList stored = wineRow(kWine, field);
+        runEditor(
+            [&](TEnterWine &e) {
+                QLineEdit *box = child<QLineEdit>(e, c.box);
+                box->selectAll();
+                typeText(box, QString::fromUtf8(c.typed));
+                EXPECT_TRUE(box->property("invalid").toBool());
+                EXPECT_EQ(data().Wine.value(field), stored.value(0));
+                prompt::clear();
+                // Refused from another page too: the box's page comes back.
+                child<QTabWidget>(e, "PageControl")->setCurrentIndex(1);
+                QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+                EXPECT_TRUE(e.isVisible());
+                EXPECT_EQ(child<QTabWidget>(e, "PageControl")->currentIndex(), 0);
+                EXPECT_TRUE(prompt::lastText().startsWith(
+                    QStringLiteral("Le champ « %1 » n'est pas valide.\n").arg(QString::fromUtf8(c.caption))))
+                    << prompt::lastText().toStdString();
+                QTest::mouseClick(child<QPushButton>(e, "Btn_Cancel"), Qt::LeftButton);
+            },
+            kWine);
+        EXPECT_EQ(wineRow(kWine, field), stored);
+    }
+    // Text boxes take anything, quotes and look-alike digits included.
+    runEditor(
+        [](TEnterWine &e) {
+            child<QLineEdit>(e, "Ed_Code")->selectAll();
+            typeText(child<QLineEdit>(e, "Ed_Code"), QStringLiteral("2O19 l'été"));
+            EXPECT_FALSE(child<QLineEdit>(e, "Ed_Code")->property("invalid").toBool());
+            QTest::mouseClick(child<QPushButton>(e, "Btn_Ok"), Qt::LeftButton);
+        },
+        kWine);
+    EXPECT_EQ(wineRow(kWine, QStringLiteral("Code")), QVariantList{QStringLiteral("2O19 l'été")});
 }
 
 TEST_F(EnterWineTest, CaptionsBelongToTheirDossier)
@@ -314,8 +405,10 @@ TEST_F(EnterWineTest, BottleLinesExitsAndHistoryFromTheEditor)
             const int exits = child<QTableView>(e, "Grid_Exit")->model()->rowCount();
             prompt::setNextAnswer(prompt::No);
             QTest::mouseClick(child<QPushButton>(e, "Btn_Exit_Delete"), Qt::LeftButton);
-            EXPECT_EQ(prompt::lastText(),
-                      QStringLiteral("Confirmez-vous la suppression de cette ligne dans l'historique des sorties ?"));
+            EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("Supprimer de l'historique la sortie du ")))
+                << prompt::lastText().toStdString();
+            EXPECT_TRUE(prompt::lastText().endsWith(QStringLiteral(" ? Les bouteilles en cave ne changent pas.")));
+            EXPECT_EQ(prompt::asked().last().message.defaultButton, prompt::No);
             EXPECT_EQ(child<QTableView>(e, "Grid_Exit")->model()->rowCount(), exits);
             prompt::setNextAnswer(prompt::Yes);
             QTest::mouseClick(child<QPushButton>(e, "Btn_Exit_Delete"), Qt::LeftButton);

@@ -2,6 +2,7 @@
 #include "cellar/money.h"
 #include "cellar/sortfiles.h"
 #include "cellar/stock.h"
+#include "cellar/wines.h"
 #include "cellar/years.h"
 #include "support/files.h"
 #include "support/fixtures.h"
@@ -128,4 +129,19 @@ TEST(SortFiles, TickedLinesInFileOrder)
     writeFile(path, " Nom=WINE.Title\r\n");
     EXPECT_EQ(sortfiles::readSortOrder(path, QStringLiteral("WINE.Id")), QStringLiteral("WINE.Id"));
     EXPECT_EQ(sortfiles::find(dir.path(), QStringLiteral("SortWineList.Def")), path);
+}
+
+TEST(WineDeletion, TheQuestionNamesTheWineAndWhatGoesWithIt)
+{
+    const struct {
+        qint64 lines, bottles;
+        const char *asked;
+    } cases[] = {
+        {0, 0, "Supprimer l'alcool « Chablis » ?"},
+        {1, 1, "Supprimer l'alcool « Chablis » et sa ligne de bouteilles (1 bouteille) ?"},
+        {1, 6, "Supprimer l'alcool « Chablis » et sa ligne de bouteilles (6 bouteilles) ?"},
+        {3, 0, "Supprimer l'alcool « Chablis » et ses 3 lignes de bouteilles (0 bouteille) ?"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(wine::deletionQuestion({QStringLiteral("Chablis"), c.lines, c.bottles}), QString::fromUtf8(c.asked));
 }

@@ -6,5 +6,4 @@ TEST(Movements, OneBottleQuestionHasNoPlural)
 {
     EXPECT_EQ(movements::exitQuestion(1), QStringLiteral("Confirmez-vous la sortie de 1 bouteille ?"));
     EXPECT_EQ(movements::exitHeader(1), QStringLiteral("  DETAIL DES BOUTEILLES EN CAVE (TOTAL : 1 bouteille à sortir)"));
-    EXPECT_EQ(movements::exitDate(QStringLiteral("32/01/2026")), QDate::currentDate());
 }

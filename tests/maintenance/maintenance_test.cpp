@@ -83,7 +83,20 @@ TEST_F(MaintenanceTest, RestoreBringsBackTheWineAndItsPicture)
     QFile::remove(data().wineImagePath(wine));
     writeFile(images() + QStringLiteral("Wine99999.jpg"), "added later");
 
+    // Asked first, "Non" by default: nothing changes and the dossier stays open.
+    prompt::clear();
     prompt::setNextFileName(file);
+    trigger("Popup_Tools_DataBase_restore");
+    EXPECT_EQ(prompt::lastText(),
+              QStringLiteral("Restaurer la sauvegarde « essai.bkp » du %1 ?\n\nToute la base de données, tous ses dossiers "
+                             "compris, sera remplacée par le contenu de cette sauvegarde : ce qui a été saisi depuis sera perdu.")
+                  .arg(QFileInfo(file).lastModified().toString(QStringLiteral("dd/MM/yyyy à hh:mm"))));
+    EXPECT_EQ(prompt::asked().last().message.defaultButton, prompt::No);
+    EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id=%1").arg(wine)), 0);
+    EXPECT_GE(m_form->currentDossier(), 0);
+
+    prompt::setNextFileName(file);
+    prompt::setNextAnswer(prompt::Yes);
     trigger("Popup_Tools_DataBase_restore");
     ASSERT_EQ(prompt::lastText(), QStringLiteral("Sauvegarde restaurée."));
     EXPECT_EQ(m_form->currentDossier(), -1);
@@ -97,6 +110,23 @@ TEST_F(MaintenanceTest, RestoreBringsBackTheWineAndItsPicture)
     // No work file is left in the backup folder.
     EXPECT_EQ(QDir(userData() + QStringLiteral("Backup")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("essai.bkp")});
+}
+
+// An archive the restore refuses leaves the dossier that was open open.
+TEST_F(MaintenanceTest, ARefusedRestoreKeepsTheDossierOpen)
+{
+    showMainWindow();
+    const QString file = archive(QStringLiteral("faux.bkp"));
+    writeFile(file, "not a cabinet");
+    prompt::setNextFileName(file);
+    prompt::setNextAnswer(prompt::Yes);
+    trigger("Popup_Tools_DataBase_restore");
+    EXPECT_TRUE(prompt::lastText().contains(QStringLiteral("ce n'est pas une archive de sauvegarde")))
+        << prompt::lastText().toStdString();
+    EXPECT_EQ(m_form->currentDossier(), 1);
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Korvane Tonnel à vin 1.93 - Ma cave"));
+    EXPECT_EQ(m_form->wineCards().cardCount(), 11);
+    EXPECT_TRUE(m_form->isEnabled());
 }
 
 TEST_F(MaintenanceTest, DamagedOrForeignArchiveReplacesNothing)
@@ -269,9 +299,12 @@ TEST_F(MaintenanceTest, HistoryWindowShowsAndPurges)
         QTest::mouseClick(child<QPushButton>(*w, "Btn_Purge"), Qt::LeftButton);
         EXPECT_EQ(child<QTableView>(*w, "Grid_Backup")->model()->rowCount(), 2);
 
+        const int rows = child<QTableView>(*w, "Grid_Backup")->model()->rowCount();
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Purge"), Qt::LeftButton); // "Non" by default
+        EXPECT_EQ(prompt::lastText(), QStringLiteral("Désirez-vous purger l'historique des sauvegardes ?"));
+        EXPECT_EQ(child<QTableView>(*w, "Grid_Backup")->model()->rowCount(), rows);
         prompt::setNextAnswer(prompt::Yes);
         QTest::mouseClick(child<QPushButton>(*w, "Btn_Purge"), Qt::LeftButton);
-        EXPECT_EQ(prompt::lastText(), QStringLiteral("Désirez-vous purger l'historique des sauvegardes ?"));
         EXPECT_EQ(child<QTableView>(*w, "Grid_Backup")->model()->rowCount(), 0);
         EXPECT_FALSE(child<QPushButton>(*w, "Btn_Purge")->isEnabled());
         QTest::mouseClick(child<QPushButton>(*w, "Btn_Close"), Qt::LeftButton);

@@ -181,7 +181,7 @@ TEST_F(DossierTest, FailedBackupDeletesNothing)
     const qint64 wines = count(QStringLiteral("WINE"), QStringLiteral("Id_File=1"));
     prompt::setNextAnswer(prompt::Yes);
     command("Popup_File_Delete")->trigger();
-    EXPECT_EQ(prompt::asked().first().message.text, QStringLiteral("Confirmez-vous la suppression de ce dossier ?"));
+    EXPECT_EQ(prompt::asked().first().message.text, QStringLiteral("Supprimer le dossier « Ma cave » et ses 11 vins ?"));
     EXPECT_TRUE(prompt::lastText().contains(QStringLiteral("n'a pas été supprimé")));
     EXPECT_EQ(count(QStringLiteral("PROFILES"), QStringLiteral("ID=1")), 1);
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id_File=1")), wines);
@@ -193,22 +193,30 @@ TEST_F(DossierTest, FailedBackupDeletesNothing)
 TEST_F(DossierTest, DeletionAfterBackup)
 {
     show();
+    // "Non" by default.
+    command("Popup_File_Delete")->trigger();
+    ASSERT_EQ(prompt::asked().size(), 1);
+    EXPECT_EQ(prompt::asked().last().message.defaultButton, prompt::No);
+    EXPECT_EQ(m_form->currentDossier(), 1);
+    prompt::clear();
     prompt::setNextAnswer(prompt::Yes);
     command("Popup_File_Delete")->trigger();
     EXPECT_EQ(count(QStringLiteral("PROFILES"), QStringLiteral("ID=1")), 0);
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id_File=1")), 0);
     EXPECT_EQ(count(QStringLiteral("BACKUP"), QStringLiteral("Description='Sauvagarde automatique (suppression d''un dossier)'")),
               1);
-    EXPECT_EQ(
-        QDir(userData() + QStringLiteral("Backup")).entryList({QStringLiteral("DEL_FILE_BACKUP_*_.bkp")}, QDir::Files).size(), 1);
+    const QStringList archives =
+        QDir(userData() + QStringLiteral("Backup")).entryList({QStringLiteral("DEL_FILE_BACKUP_*_.bkp")}, QDir::Files);
+    ASSERT_EQ(archives.size(), 1);
     EXPECT_EQ(m_form->currentDossier(), -1);
     EXPECT_TRUE(m_form->isEnabled());
     EXPECT_FALSE(command("Popup_File_Open")->isEnabled()); // no dossier left
     // The user is told where the copy made before the deletion is.
     const QString written = scalar(QStringLiteral("SELECT Path FROM BACKUP")).toString();
     EXPECT_EQ(prompt::asked().last().message.icon, prompt::Icon::Information);
-    EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("Le dossier a été supprimé.")));
+    EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("Le dossier « Ma cave » a été supprimé.")));
     EXPECT_TRUE(prompt::lastText().contains(written)) << prompt::lastText().toStdString();
+    EXPECT_TRUE(prompt::lastText().contains(QDir::toNativeSeparators(userData() + QStringLiteral("Backup/") + archives.first())));
 }
 
 // A deletion the database refuses leaves the whole dossier, and says where

@@ -2,6 +2,7 @@
 #include "cellar/money.h"
 #include "cellar/sortfiles.h"
 #include "cellar/stock.h"
+#include "cellar/wines.h"
 #include "mainwindow/helpcommands.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
@@ -162,6 +163,16 @@ TEST_F(MainFormTest, AnEmptyDossierOffersNoWineCommand)
     EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_Edit_Bottle")->isEnabled());
     EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_WineAlarm")->isHidden());
     EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), QStringLiteral("  LIVRE DE CAVE "));
+    // "Entrée en cave" starts with the first wine, in its editor.
+    QAction *enter = command("Act_Enter");
+    ASSERT_TRUE(enter->isEnabled());
+    bool shown = false;
+    whenShown<QDialog>([&shown](QDialog *editor) {
+        shown = editor->objectName() == u"TEnterWine";
+        editor->reject();
+    });
+    enter->trigger();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(MainFormTest, ClickingACardShowsItsBottleLines)
@@ -220,17 +231,23 @@ TEST_F(MainFormTest, AnUnknownWineSelectsTheFirstCard)
 TEST_F(MainFormTest, DeletingAWineAsksFirst)
 {
     show();
-    const qint64 wine = m_form->currentWine();
-    prompt::setNextAnswer(prompt::No);
+    const qint64 current = m_form->currentWine();
+    // "Non" unless told otherwise; the question names the wine and its lines.
     QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Delete_Wine"), Qt::LeftButton);
-    EXPECT_EQ(prompt::lastText(), QStringLiteral("Confirmez-vous la suppression de cet alcool ?"));
+    const wine::Stock stock = wine::stockOf(db(), current);
+    ASSERT_GT(stock.lines, 1);
+    EXPECT_EQ(prompt::lastText(), QStringLiteral("Supprimer l'alcool « %1 » et ses %2 lignes de bouteilles (%3 bouteilles) ?")
+                                      .arg(stock.title)
+                                      .arg(stock.lines)
+                                      .arg(stock.bottles));
+    EXPECT_EQ(prompt::asked().last().message.defaultButton, prompt::No);
     EXPECT_EQ(m_form->wineCards().cardCount(), 11);
     prompt::setNextAnswer(prompt::Yes);
     QTest::mouseClick(child<QToolButton>(*m_form, "Btn_Delete_Wine"), Qt::LeftButton);
     EXPECT_EQ(m_form->wineCards().cardCount(), 10);
-    EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id=%1").arg(wine)), 0);
-    EXPECT_EQ(count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(wine)), 0);
-    EXPECT_NE(m_form->currentWine(), wine);
+    EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Id=%1").arg(current)), 0);
+    EXPECT_EQ(count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(current)), 0);
+    EXPECT_NE(m_form->currentWine(), current);
 }
 
 TEST_F(MainFormTest, SortFilesOrderThePanes)
@@ -290,6 +307,122 @@ TEST_F(MainFormTest, GeometryOutsideTheScreenIsCentred)
     const AppSettings saved = AppSettings::read(folders().settingsFile(), 1);
     EXPECT_EQ(saved.state, QStringLiteral("wsNormal"));
     EXPECT_GE(saved.left, 0);
+}
+
+// Colours that share a title (in another letter case, or two left empty)
+// never multiply a wine's bottle lines, in either layout or in the editor.
+TEST_F(MainFormTest, BottleLinesAreListedOnceWhateverTheColours)
+{
+    db().exec(QStringLiteral("INSERT INTO WINE_COLOR (Id_File, Title, BackGroundColor, Intensity) VALUES "
+                             "(-1, 'rouge', 255, 0), (-1, '', 0, 0), (-1, '', 0, 0)"));
+    db().exec(QStringLiteral("UPDATE WINE SET Color='' WHERE Id=2"));
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid" : "cards");
+        m_form.reset();
+        m_settings.oldDesign = grid;
+        show();
+        for (const qint64 wine : {1, 2}) { // "Rouge", then no colour
+            const qint64 lines = count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(wine));
+            ASSERT_GT(lines, 1);
+            m_form->SelectWineAndBottle(wine, -1);
+            ASSERT_EQ(m_form->currentWine(), wine);
+            EXPECT_EQ(grid ? child<QTableView>(*m_form, "Grid_Bottle")->model()->rowCount() : m_form->bottleCards().cardCount(),
+                      lines);
+            bool shown = false;
+            whenShown<QDialog>([&shown, lines](QDialog *editor) {
+                shown = true;
+                EXPECT_EQ(child<QTableView>(*editor, "Grid_Bottle")->model()->rowCount(), lines);
+                editor->reject();
+            });
+            command("Act_Edit_Wine")->trigger();
+            EXPECT_TRUE(shown);
+        }
+    }
+}
+
+// In the grid layout the wine's "Total" follows an exit, as its card does.
+TEST_F(MainFormTest, GridTotalFollowsAnExit)
+{
+    m_settings.oldDesign = true;
+    show();
+    m_form->SelectWineAndBottle(2, -1);
+    QAbstractItemModel *wines = child<QTableView>(*m_form, "Grid_Wine")->model();
+    const int row = child<QTableView>(*m_form, "Grid_Wine")->currentIndex().row();
+    ASSERT_EQ(wines->index(row, 2).data().toString(), m_form->wineMainList().valueAt(row, QStringLiteral("Title")).toString());
+    EXPECT_EQ(wines->index(row, 0).data().toString().trimmed(), QStringLiteral("5"));
+    whenShown<QDialog>([](QDialog *w) {
+        QTest::mouseClick(child<QToolButton>(*w, "Btn_Up"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(*w, "Btn_Up"), Qt::LeftButton);
+        prompt::setNextAnswer(prompt::Yes);
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
+    });
+    command("Act_Exit")->trigger();
+    EXPECT_EQ(wines->index(row, 0).data().toString().trimmed(), QStringLiteral("3"));
+    EXPECT_EQ(m_form->currentWine(), 2);
+}
+
+// The cards answer the keyboard: arrows, Page Up/Down, Home and End move
+// among the wines (never onto a filler row) and their lines follow; Enter
+// opens the wine ("Fiche"), Delete asks to delete it ("Supp.").
+TEST_F(MainFormTest, CardsAnswerTheKeyboard)
+{
+    show();
+    QListView *cards = child<QListView>(*m_form, "Grid_WineList");
+    EXPECT_EQ(m_form->focusWidget(), cards);
+    const WineCardModel &wines = m_form->wineCards();
+    const auto press = [cards](Qt::Key key) { QTest::keyClick(cards, key); };
+    const struct {
+        Qt::Key key;
+        int row;
+    } moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},     {Qt::Key_End, 10},     {Qt::Key_Down, 10},
+                 {Qt::Key_Home, 0}, {Qt::Key_Up, 0},   {Qt::Key_PageUp, 0}, {Qt::Key_PageDown, -1}};
+    for (const auto &m : moves) {
+        press(m.key);
+        if (m.row < 0) { // a page further, within the cards
+            EXPECT_GT(cards->currentIndex().row(), 1);
+            EXPECT_LE(cards->currentIndex().row(), 10);
+            continue;
+        }
+        EXPECT_EQ(cards->currentIndex().row(), m.row) << m.key;
+        EXPECT_EQ(m_form->currentWine(), wines.idAt(m.row)) << m.key;
+        EXPECT_EQ(m_form->bottleCards().cardCount(),
+                  count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(wines.idAt(m.row))));
+    }
+    press(Qt::Key_Home);
+    press(Qt::Key_Down);
+    const qint64 chosen = m_form->currentWine();
+    qint64 opened = -1;
+    whenShown<QDialog>([this, &opened](QDialog *editor) {
+        opened = data().Wine.integer(QStringLiteral("Id"));
+        editor->reject();
+    });
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, chosen);
+    prompt::clear();
+    press(Qt::Key_Delete);
+    ASSERT_EQ(prompt::asked().size(), 1);
+    EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("Supprimer l'alcool « %1 »").arg(wines.cards()[1].title)));
+    EXPECT_EQ(wines.cardCount(), 11); // "Non" by default
+
+    // The grid layout: Enter and Delete the same.
+    m_form.reset();
+    m_settings.oldDesign = true;
+    show();
+    QTableView *grid = child<QTableView>(*m_form, "Grid_Wine");
+    EXPECT_EQ(m_form->focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Down);
+    const qint64 second = m_form->currentWine();
+    EXPECT_EQ(second, m_form->wineMainList().valueAt(1, QStringLiteral("Id")).toLongLong());
+    opened = -1;
+    whenShown<QDialog>([this, &opened](QDialog *editor) {
+        opened = data().Wine.integer(QStringLiteral("Id"));
+        editor->reject();
+    });
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(opened, second);
+    prompt::clear();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(prompt::asked().size(), 1);
 }
 
 // Reading the dossiers when the window first shows can fail for two kinds of

@@ -135,6 +135,43 @@ TEST_F(MovementsTest, NoOrFailureChangesNoStock)
     }
 }
 
+// A date that does not read is refused at OK, never taken for today; the
+// guests and dishes are kept whole however long.
+TEST_F(MovementsTest, ExitDateMustReadAndMemosAreKeptWhole)
+{
+    const qint64 movements = count(QStringLiteral("HISTORIC"));
+    TEnterExitCellar w(data(), kWine, QStringLiteral("€"));
+    w.show();
+    selectLine(w, 0);
+    press(child<QToolButton>(w, "Btn_Up"), 1);
+    QLineEdit *date = child<QLineEdit>(w, "Ed_Date");
+    for (const char *typed : {"32/13/2026", "31/02/2026", "demain", ""}) {
+        SCOPED_TRACE(typed);
+        date->clear();
+        typeText(date, QString::fromLatin1(typed));
+        EXPECT_EQ(date->property("invalid").toBool(), *typed != 0);
+        prompt::clear();
+        QTest::mouseClick(child<QPushButton>(w, "Btn_Ok"), Qt::LeftButton);
+        ASSERT_EQ(prompt::asked().size(), 1); // no question about the exit
+        EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("Le champ « Date » n'est pas valide.\n")));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(count(QStringLiteral("HISTORIC")), movements);
+    }
+    typeText(date, QStringLiteral("29/02/2024"));
+    const QString guests = QStringLiteral("Chloé, Marc, ").repeated(40);
+    typeText(child<QPlainTextEdit>(w, "Memo_Guest"), guests);
+    typeText(child<QPlainTextEdit>(w, "Memo_Dish"), QString(300, u'x'));
+    prompt::setNextAnswer(prompt::Yes);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Ok"), Qt::LeftButton);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    ASSERT_EQ(count(QStringLiteral("HISTORIC")), movements + 1);
+    const ResultSet row =
+        db().select(QStringLiteral("SELECT ActionDate, Guest, Dish FROM HISTORIC WHERE Id=(SELECT Max(Id) FROM HISTORIC)"));
+    EXPECT_EQ(row.at(0, 0).toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(row.at(0, 1).toString(), guests);
+    EXPECT_EQ(row.at(0, 2).toString().size(), 300);
+}
+
 TEST_F(MovementsTest, HistoryListsPerKindAndYearAndReturnsChoice)
 {
     struct Case {

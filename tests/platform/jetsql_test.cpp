@@ -29,6 +29,8 @@ TEST(JetSql, RewritesTheJetForms)
         {"WHERE ActionDate < #1/2/2004 2:05 PM#", "WHERE ActionDate < '2004-01-02 14:05:00'"},
         {"WHERE Id_Producer <> null AND Location = null", "WHERE Id_Producer IS NOT null AND Location IS null"},
         {"WHERE Location=Null", "WHERE Location IS Null"},
+        {"UPDATE BOTTLE SET Location = NULL, Id_Compagny=Null WHERE Location = NULL",
+         "UPDATE BOTTLE SET Location = NULL, Id_Compagny=Null WHERE Location IS NULL"},
         {"SELECT Title & ' (' & Code & ')' FROM WINE", "SELECT Title || ' (' || Code || ')' FROM WINE"},
         {"WHERE Administrator = True OR Administrator = False", "WHERE Administrator = 1 OR Administrator = 0"},
         {"SELECT DISTINCTROW Category FROM WINE", "SELECT DISTINCT Category FROM WINE"},

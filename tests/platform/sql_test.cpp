@@ -204,6 +204,30 @@ TEST_F(SqlTest, InnerRollbackSpoilsTheOuterCommit)
     EXPECT_EQ(count(QStringLiteral("WINE")), wines);
 }
 
+// A COMMIT the engine refuses ends the transaction: nothing of it stays and
+// the next one starts cleanly.
+TEST_F(SqlTest, RefusedCommitEndsTheTransaction)
+{
+    db().exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    db().exec(QStringLiteral("CREATE TABLE Parent (Id INTEGER PRIMARY KEY)"));
+    db().exec(QStringLiteral(
+        "CREATE TABLE Child (Id_Parent INTEGER REFERENCES Parent(Id) DEFERRABLE INITIALLY DEFERRED)"));
+    bool ran = false;
+    {
+        Transaction t(db());
+        db().exec(QStringLiteral("INSERT INTO Child VALUES (7)"));
+        db().afterCommit([&] { ran = true; });
+        EXPECT_THROW(t.commit(), DbError);
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(count(QStringLiteral("Child")), 0);
+    Transaction next(db());
+    db().exec(QStringLiteral("INSERT INTO Parent VALUES (7)"));
+    db().exec(QStringLiteral("INSERT INTO Child VALUES (7)"));
+    next.commit();
+    EXPECT_EQ(count(QStringLiteral("Child")), 1);
+}
+
 TEST(Connection, RefusesWhatIsNotADatabase)
 {
     QTemporaryDir dir;

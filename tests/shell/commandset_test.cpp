@@ -3,8 +3,11 @@
 #include "support/fixtures.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
 
@@ -102,6 +105,16 @@ TEST_F(CommandSetTest, MenusFollowTheDossierAndWhatTheyHold)
     m_set->update(CommandState{});
     EXPECT_FALSE(enabled("Menu_List"));
     EXPECT_FALSE(action("Act_Lists")->isEnabled());
+
+    // A menu whose every item is disabled now is disabled too, and so is
+    // the left-bar button that opens it.
+    QAction *history = action("Popup_List_Wine_Historic_Enter");
+    for (const bool on : {false, true}) {
+        m_set->enable(history, on); // as its family would; the state stays
+        m_set->update(open);
+        EXPECT_EQ(enabled("Menu_List"), on);
+        EXPECT_EQ(action("Act_Lists")->isEnabled(), on);
+    }
 }
 
 TEST_F(CommandSetTest, ButtonsShowTheirActionAndHandlersAreGuarded)
@@ -122,4 +135,19 @@ TEST_F(CommandSetTest, ButtonsShowTheirActionAndHandlersAreGuarded)
     m_set->update(CommandState{});
     action("Popup_Help_Doc")->trigger();
     EXPECT_EQ(prompt::lastText(), QStringLiteral("base verrouillée"));
+}
+
+// Qt's own texts, loaded by the program at start as by the window tests'
+// main: the text boxes' menu and the standard buttons speak French.
+TEST(QtTexts, MenusAndStandardButtonsAreFrench)
+{
+    QLineEdit box;
+    const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList items;
+    for (const QAction *a : menu->actions())
+        items << a->text().remove(u'&');
+    EXPECT_TRUE(items.join(u'|').contains(QStringLiteral("Copier"))) << items.join(u'|').toStdString();
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Annuler"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text().remove(u'&'), QStringLiteral("Non"));
 }

@@ -118,6 +118,25 @@ TEST_F(PickList, KeyboardChoiceAndEscape)
     EXPECT_EQ(m_box->property("tag").toInt(), 1);
 }
 
+// The choice is reported every time, the entry already chosen and the
+// empty one included, with the Id of the list as it was shown.
+TEST_F(PickList, NamedListReportsEveryChoice)
+{
+    QList<qint64> chosen;
+    const auto record = [&chosen](qint64 id) { chosen << id; };
+    const QList<Named> wide{{7, QStringLiteral("Alsace")}, {8, QStringLiteral("Bordeaux")}};
+    const QList<Named> narrow{{9, QStringLiteral("Beaujolais")}};
+    for (const auto &[rows, entry] : {std::pair{wide, 1}, std::pair{narrow, 1}, std::pair{narrow, 0}, std::pair{narrow, 0}}) {
+        TStrList *list = PickNamed(m_box, rows, record);
+        list->setCurrentRow(entry);
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    EXPECT_EQ(chosen, (QList<qint64>{7, 9, -1, -1}));
+    // Escape chooses nothing.
+    QTest::keyClick(PickNamed(m_box, wide, record), Qt::Key_Escape);
+    EXPECT_EQ(chosen.size(), 4);
+}
+
 TEST_F(PickList, SingleEntryAndLostFocus)
 {
     m_box->setText(QStringLiteral("x"));

@@ -18,6 +18,12 @@ void typeText(QWidget *widget, const QString &text)
     }
 }
 
+void leave(QWidget *widget)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(widget, &out);
+}
+
 bool pickEntry(const QString &text)
 {
     TStrList *list = TStrList::current();
