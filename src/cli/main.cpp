@@ -1,6 +1,7 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
 #include "exchangecommands.h"
+#include "reportcommands.h"
 #include "searchcommands.h"
 #include "tsv.h"
 
@@ -15,9 +16,12 @@
 #include "storage/datamodule.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLocale>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -42,6 +46,12 @@ int usage()
                          "                    sans --script ; SÉP : Tabulation, \"Point virgule\", Virgule, Espace ou le texte)\n"
                          "  tonnel-cli --data DOSSIER import FICHIER [--dossier N | --new-dossier NOM] [--separator SÉP]\n"
                          "                    importe un fichier texte ; ses colonnes sont liées par leur nom\n"
+                         "  tonnel-cli --data DOSSIER report NOM [--dossier N] [--wine N] [--where TEXTE] --pdf SORTIE.pdf\n"
+                         "                    un rapport imprimé en PDF (NOM : WineFich, Winelist, Bottlelist,\n"
+                         "                    WineStocklist, HistoricEnter, HistoricExit, ProducerCompagny, PurchaseCompagny)\n"
+                         "  tonnel-cli --data DOSSIER html sheet|winelist|bottlelist|enter|exit|producers|suppliers\n"
+                         "                    [--dossier N] [--wine N] [--from JJ/MM/AAAA] [--to JJ/MM/AAAA] DOSSIER_SORTIE\n"
+                         "                    les pages web (index.htm et ses images)\n"
                          "Sans --dossier, les recherches, l'exportation et l'importation portent sur le dossier qui a\n"
                          "le plus de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
@@ -186,11 +196,23 @@ int runInit(const QString &folder)
     return enter(lock, prepared->db, prepared->folders.userData, true) ? 0 : kFolderInUse;
 }
 
+// Laying a report out measures text with the fonts, which only a
+// QGuiApplication gives; on the offscreen platform it needs no display.
+bool needsFonts(int argc, char *argv[])
+{
+    return argc > 3 && std::strcmp(argv[1], "--data") == 0 && std::strcmp(argv[3], "report") == 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    const bool fonts = needsFonts(argc, argv);
+    if (fonts)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> owner =
+        fonts ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    const QCoreApplication &application = *owner;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QStringList args = application.arguments().mid(1);
     QString data;
@@ -209,6 +231,8 @@ int main(int argc, char *argv[])
         return runSubsystem(folder, args, false, cli::runSearchCommand);
     if ((args[0] == u"export" || args[0] == u"import") && args.size() >= 2)
         return runSubsystem(folder, args, args[0] == u"import", cli::runExchangeCommand);
+    if ((args[0] == u"report" || args[0] == u"html") && args.size() >= 2)
+        return runSubsystem(folder, args, false, cli::runReportCommand);
     if ((args[0] == u"backup" && args.size() <= 2) || (args[0] == u"restore" && args.size() == 2)
         || (args[0] == u"compact" && args.size() == 1))
         return runMaintenance(folder, args);

@@ -373,4 +373,42 @@ QString companyTitle(int kind)
     return kind == 1 ? QStringLiteral("Liste des producteurs") : QStringLiteral("Liste des fournisseurs");
 }
 
+std::optional<Request> dossierRequest(const QString &name, qint64 dossier, const std::optional<QString> &where)
+{
+    const auto request = [&](const QString &title, const QString &condition) {
+        return Request{name, title, {.where = where.value_or(condition)}};
+    };
+    if (name == kWineList)
+        return request(QStringLiteral("Liste des alcools"), wineListComplete(dossier));
+    if (name == kBottleList) {
+        setTitleVariable(QStringLiteral("LISTE DES BOUTEILLES"));
+        Request r = request(QStringLiteral("Liste des bouteilles"), bottleListComplete(dossier));
+        r.clauses.where = withExistingWine(*r.clauses.where);
+        return r;
+    }
+    if (name == kWineStockList) {
+        const QString title = QStringLiteral("Liste des alcools");
+        setTitleVariable(foldedTitle(title));
+        return request(title, QStringLiteral("WINE.Id_File=%1").arg(dossier));
+    }
+    for (const int kind : {1, 2}) {
+        if (name != historyReportName(kind))
+            continue;
+        const QString title = kind == 1 ? QStringLiteral("Historique des entrées en cave")
+                                        : QStringLiteral("Historique des sorties de cave");
+        setTitleVariable(foldedTitle(title));
+        return request(title, QStringLiteral("HISTORIC.Id_File=%1 AND HISTORIC.ActionType=%2").arg(dossier).arg(kind));
+    }
+    for (const int kind : {1, 2}) {
+        if (name != companyReportName(kind))
+            continue;
+        setTitleVariable(foldedTitle(companyTitle(kind)));
+        Request r{name, companyTitle(kind), {}};
+        if (where)
+            r.clauses.where = *where;
+        return r;
+    }
+    return std::nullopt;
+}
+
 } // namespace reports

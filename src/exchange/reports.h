@@ -162,4 +162,11 @@ QString historyReportName(int kind);
 QString companyReportName(int kind);
 QString companyTitle(int kind);
 
+// The request a report name gets from the menus for a whole dossier (the
+// complete lists, every movement of a history, the company lists), with
+// where in place of its condition when given; its TITLE variable is set
+// as the menus set it. Nothing for a name the program does not print or
+// for the wine sheet, which prepareWineSheet lays out.
+std::optional<Request> dossierRequest(const QString &name, qint64 dossier, const std::optional<QString> &where);
+
 } // namespace reports
