@@ -1,6 +1,9 @@
 #include "mainwindow/bottlelist.h"
 #include "mainwindow/speciallists.h"
 #include "mainwindow/winelist.h"
+#include "exchange/reports.h"
+#include "platform/prompt.h"
+#include "shell/reportpreview.h"
 #include "support/fixtures.h"
 
 #include <QApplication>
@@ -257,4 +260,30 @@ TEST_F(SpecialListsTest, ClickingAColumnTitleSortsTheListByIt)
         EXPECT_EQ(g->model()->index(1, stock).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0xE8, 0xF3, 0xFF));
         EXPECT_FALSE(g->model()->index(1, columnOf(g, QStringLiteral("Millésime"))).data(Qt::BackgroundRole).isValid());
     });
+}
+
+TEST_F(SpecialListsTest, PrintButtonPrintsTheYearShownOrSaysThereIsNothing)
+{
+    // 2005: no line reaches its peak; the viewer never opens.
+    prompt::clear();
+    run(Kind::Best, 2005, [](QWidget *w) { click<QPushButton>(w, "Btn_Print"); });
+    EXPECT_EQ(prompt::lastText(), reports::noRowsMessage());
+    EXPECT_EQ(reports::titleVariable(), QStringLiteral("LISTE DES BOUTEILLES A BOIRE (APOGEE) EN 2005"));
+
+    prompt::clear();
+    QStringList shown;
+    run(Kind::Drink, 2026, [&](QWidget *w) {
+        QTimer::singleShot(0, [&] {
+            auto *viewer = qobject_cast<TFreeReportPrintViewer *>(QApplication::activeModalWidget());
+            ASSERT_NE(viewer, nullptr);
+            for (int page = 0; page < viewer->document().pageCount(); ++page)
+                shown += viewer->document().pageText(page);
+            viewer->reject();
+        });
+        click<QPushButton>(w, "Btn_Print");
+    });
+    EXPECT_TRUE(prompt::asked().isEmpty());
+    EXPECT_EQ(reports::titleVariable(), QStringLiteral("LISTE DES BOUTEILLES CONSOMMABLES EN 2026"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("LISTE DES BOUTEILLES CONSOMMABLES EN 2026")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Cuvée Blanc de Blancs"))) << shown.join(u'|').toStdString();
 }
