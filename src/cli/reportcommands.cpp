@@ -3,7 +3,12 @@
 #include "tsv.h"
 
 #include "cellar/money.h"
+#include "cellar/movements.h"
+#include "exchange/htmlpages.h"
 #include "exchange/reports.h"
+#include "platform/dates.h"
+#include "platform/jpeg.h"
+#include "platform/progress.h"
 #include "platform/report.h"
 #include "storage/bootstrap.h"
 #include "storage/datamodule.h"
@@ -29,6 +34,7 @@ struct Request {
     std::optional<qint64> dossier;
     std::optional<qint64> wine;
     std::optional<QString> where;
+    QString from, to; // the period of a history page
 };
 
 std::optional<qint64> number(const QString &text)
@@ -47,7 +53,8 @@ std::optional<Request> parseArgs(const QStringList &args)
     QHash<QString, QString> options;
     const QStringList known = report ? QStringList{QStringLiteral("--dossier"), QStringLiteral("--wine"),
                                                    QStringLiteral("--where"), QStringLiteral("--pdf")}
-                                     : QStringList{QStringLiteral("--dossier"), QStringLiteral("--wine")};
+                                     : QStringList{QStringLiteral("--dossier"), QStringLiteral("--wine"),
+                                                   QStringLiteral("--from"), QStringLiteral("--to")};
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (!args[i].startsWith(QStringLiteral("--"))) {
             loose << args[i];
@@ -71,6 +78,8 @@ std::optional<Request> parseArgs(const QStringList &args)
         if (!*field)
             return std::nullopt;
     }
+    r.from = options.value(QStringLiteral("--from"));
+    r.to = options.value(QStringLiteral("--to"));
     if (options.contains(QStringLiteral("--where")))
         r.where = options.value(QStringLiteral("--where"));
     return r;
@@ -110,7 +119,60 @@ int runReport(Connection &c, const reports::Setup &setup, const Request &r, qint
     }
     const QString path = QDir(r.out).absolutePath();
     report::writePdf(*document, path);
-    tsv::printLine(QStringLiteral("Rapport écrit : %1 (%2 pages)").arg(QDir::toNativeSeparators(path)).arg(document->pageCount()));
+    tsv::printLine(QStringLiteral("Rapport écrit : %1 (%2 page(s))").arg(QDir::toNativeSeparators(path)).arg(document->pageCount()));
+    return 0;
+}
+
+QStringList pageSets()
+{
+    return {QStringLiteral("sheet"), QStringLiteral("winelist"), QStringLiteral("bottlelist"), QStringLiteral("enter"),
+            QStringLiteral("exit"), QStringLiteral("producers"), QStringLiteral("suppliers")};
+}
+
+int runHtml(Connection &c, const html::Setup &setup, const Request &r)
+{
+    if (!pageSets().contains(r.name)) {
+        fail(QStringLiteral("Pages inconnues : %1 (pages : %2)").arg(r.name, pageSets().join(QStringLiteral(", "))));
+        return 1;
+    }
+    const QString folder = QDir(r.out).absolutePath() + u'/';
+    if (!QDir().mkpath(folder)) {
+        fail(QStringLiteral("Le dossier « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(folder)));
+        return 1;
+    }
+    html::clearPageFiles(folder);
+    NoProgress progress;
+    bool written = true;
+    if (r.name == u"sheet") {
+        const auto wine = chooseWine(c, setup.dossier, r.wine);
+        if (!wine)
+            return 1;
+        html::writeWineSheet(c, setup, *wine, folder);
+    } else if (r.name == u"winelist") {
+        written = html::writeWineList(c, setup, html::wineListComplete(setup.dossier), folder, progress);
+    } else if (r.name == u"bottlelist") {
+        written = html::writeBottleList(c, setup, html::bottleListComplete(setup.dossier), folder, progress);
+    } else if (r.name == u"enter" || r.name == u"exit") {
+        const int kind = r.name == u"enter" ? 1 : 2;
+        // The period preset as the window presets it, unless given.
+        const auto preset = movements::period(c, setup.dossier, movements::Kind(kind));
+        const QString fromText = !r.from.isEmpty() ? r.from : preset ? dates::text(preset->first) : QString();
+        const QString toText = !r.to.isEmpty() ? r.to : preset ? dates::text(preset->last) : QString();
+        const auto from = dates::parse(fromText);
+        const auto to = dates::parse(toText);
+        if (!from || !to) {
+            fail(QStringLiteral("La période n'est pas faite de deux dates (JJ/MM/AAAA)."));
+            return 1;
+        }
+        html::writeHistory(c, setup, kind, *from, *to, fromText, toText, folder, progress);
+    } else {
+        html::writeCompanies(c, setup, r.name == u"producers" ? 1 : 2, folder, progress);
+    }
+    if (!written) {
+        fail(reports::noRowsMessage());
+        return 1;
+    }
+    tsv::printLine(QStringLiteral("Pages écrites : %1").arg(QDir::toNativeSeparators(folder + QStringLiteral("index.htm"))));
     return 0;
 }
 
@@ -138,12 +200,17 @@ int runReportCommand(const QString &dataFolder, const QStringList &args)
             fail(error);
             return 1;
         }
-        const reports::Setup setup{folders.reports(), data.dataFolder(), figures::currencySymbol(QLocale().currencySymbol())};
-        return runReport(c, setup, *request, *dossier);
+        const QString currency = figures::currencySymbol(QLocale().currencySymbol());
+        if (request->command == u"html")
+            return runHtml(c, {folders.reports(), data.dataFolder(), currency, *dossier}, *request);
+        return runReport(c, {folders.reports(), data.dataFolder(), currency}, *request, *dossier);
     } catch (const DbError &e) {
         fail(e.message());
         return 1;
     } catch (const report::Error &e) {
+        fail(e.message());
+        return 1;
+    } catch (const jpeg::Error &e) {
         fail(e.message());
         return 1;
     }

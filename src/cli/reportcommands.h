@@ -4,7 +4,8 @@
 
 // tonnel-cli's printed reports and web pages, on the program's code:
 //   report NAME [--dossier ID] [--wine ID] [--where TEXT] --pdf OUT.pdf
-//   html sheet|winelist|bottlelist|enter|exit|producers|suppliers [--dossier ID] [--wine ID] OUT_DIR
+//   html sheet|winelist|bottlelist|enter|exit|producers|suppliers [--dossier ID] [--wine ID]
+//        [--from DATE] [--to DATE] OUT_DIR
 // Without --dossier, the dossier with the most wines; without --wine, its
 // first wine by title. Laying a report out measures text: the caller runs
 // "report" under a QGuiApplication.

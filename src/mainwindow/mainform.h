@@ -22,6 +22,7 @@ class ParameterCommands;
 class QLabel;
 class QTimer;
 class ReportCommands;
+class HtmlCommands;
 class TDataModule1;
 class WineCommands;
 
@@ -111,4 +112,5 @@ private:
     std::unique_ptr<MaintenanceCommands> m_maintenance;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<ReportCommands> m_reports;
+    std::unique_ptr<HtmlCommands> m_html;
 };
