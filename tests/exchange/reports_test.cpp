@@ -203,3 +203,27 @@ TEST_F(ReportsTest, TheCommandLineWritesAReportAsPdf)
         EXPECT_TRUE(r.second.contains(QString::fromUtf8(c.said))) << r.second.toStdString();
     }
 }
+
+TEST_F(ReportsTest, TheCommandLineWritesThePagesIntoAFolder)
+{
+    m_data.reset();
+    const auto run = [this](const QStringList &args) {
+        QProcess p;
+        p.start(binary(QStringLiteral("tonnel-cli")), QStringList{QStringLiteral("--data"), userData()} + args);
+        p.waitForFinished(60000);
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    };
+    const QString out = m_dir.filePath(QStringLiteral("pages"));
+    writeFile(out + QStringLiteral("/ancienne.htm"));
+    const auto written = run({QStringLiteral("html"), QStringLiteral("bottlelist"), out});
+    ASSERT_EQ(written.first, 0) << written.second.toStdString();
+    const QString page = QString::fromLatin1(readFile(out + QStringLiteral("/index.htm")));
+    EXPECT_TRUE(page.contains(QStringLiteral("LISTE DES BOUTEILLES")));
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("/ancienne.htm")));
+    const auto history = run({QStringLiteral("html"), QStringLiteral("exit"), QStringLiteral("--from"), QStringLiteral("01/01/2026"),
+                              QStringLiteral("--to"), QStringLiteral("31/03/2026"), out});
+    ASSERT_EQ(history.first, 0) << history.second.toStdString();
+    EXPECT_TRUE(QString::fromLatin1(readFile(out + QStringLiteral("/index.htm")))
+                    .contains(QStringLiteral("TOTAL : 2 bouteille(s) sorties de cave.")));
+    EXPECT_EQ(run({QStringLiteral("html"), QStringLiteral("inconnu"), out}).first, 1);
+}

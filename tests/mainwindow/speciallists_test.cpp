@@ -287,3 +287,22 @@ TEST_F(SpecialListsTest, PrintButtonPrintsTheYearShownOrSaysThereIsNothing)
     EXPECT_TRUE(shown.contains(QStringLiteral("LISTE DES BOUTEILLES CONSOMMABLES EN 2026")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Cuvée Blanc de Blancs"))) << shown.join(u'|').toStdString();
 }
+
+TEST_F(SpecialListsTest, PrintedAlarmListKeepsToTheWinesBelowTheirThreshold)
+{
+    QStringList shown;
+    run(Kind::Alarm, 2026, [&](QWidget *w) {
+        QTimer::singleShot(0, [&] {
+            auto *viewer = qobject_cast<TFreeReportPrintViewer *>(QApplication::activeModalWidget());
+            ASSERT_NE(viewer, nullptr);
+            for (int page = 0; page < viewer->document().pageCount(); ++page)
+                shown += viewer->document().pageText(page);
+            viewer->reject();
+        });
+        click<QPushButton>(w, "Btn_Print");
+    });
+    EXPECT_EQ(reports::titleVariable(), QStringLiteral("LISTE DES ALCOOLS EN ALERTES"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Cuvée Blanc de Blancs")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Rioja Reserva")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("1 alcools")));
+}
