@@ -319,6 +319,22 @@ QString exportFilter()
                          QStringLiteral("Fichier texte (TXT)|*.txt;|Fichier texte (CSV)|*.csv;"));
 }
 
+QString dialogFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const QString raw = parts[i + 1].trimmed();
+        // "Fichiers texte (*.txt;*.csv)" already shows its patterns.
+        if (description.endsWith(u'(' + raw + u')'))
+            description = description.chopped(raw.size() + 2).trimmed();
+        const QStringList patterns = raw.split(u';', Qt::SkipEmptyParts);
+        out << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
 std::optional<Script> loadScript(const QString &path, const FieldCatalogue &catalogue, QString *error)
 {
     QFile file(path);

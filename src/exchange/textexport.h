@@ -64,6 +64,9 @@ ExportResult exportRows(Connection &c, const FieldCatalogue &catalogue, const Ex
 // Export scripts: one label a line, CR LF, Windows-1252.
 QString scriptFilter(); // "Script d'exportation|*.xpt"
 QString exportFilter(); // "Fichier texte (TXT)|*.txt;|Fichier texte (CSV)|*.csv;"
+// A filter written "description|patterns|..." (patterns joined by ";") as
+// the file dialogs take it: "description (*.a *.b);;...".
+QString dialogFilter(const QString &filter);
 
 struct Script {
     QStringList labels;  // in file order, as the catalogue now names them, each once

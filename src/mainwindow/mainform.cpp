@@ -7,6 +7,7 @@
 #include "cellar/money.h"
 #include "cellar/sortfiles.h"
 #include "dossiercommands.h"
+#include "exchange/exchangecommands.h"
 #include "exchange/htmlcommands.h"
 #include "exchange/reportcommands.h"
 #include "helpcommands.h"
@@ -60,13 +61,14 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_lists = std::make_unique<ListCommands>(*this, m_data, m_folders);
     m_parameters = std::make_unique<ParameterCommands>(*this, m_data);
     m_maintenance = std::make_unique<MaintenanceCommands>(*this, m_data, m_folders);
+    m_exchange = std::make_unique<ExchangeCommands>(*this, m_data, m_folders);
     m_help = std::make_unique<HelpCommands>(m_folders);
     m_reports = std::make_unique<ReportCommands>(*this, m_data, m_folders);
     m_html = std::make_unique<HtmlCommands>(*this, m_data, m_folders);
     for (CommandFamily *family :
          std::initializer_list<CommandFamily *>{m_bottles.get(), m_wines.get(), m_dossiers.get(), m_lists.get(),
-                                                m_parameters.get(), m_maintenance.get(), m_help.get(), m_reports.get(),
-                                                m_html.get()})
+                                                m_parameters.get(), m_maintenance.get(), m_exchange.get(), m_help.get(),
+                                                m_reports.get(), m_html.get()})
         m_commands->add(*family);
     m_commands->fillMenuBar(menuBar());
 

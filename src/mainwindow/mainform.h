@@ -13,6 +13,7 @@ class CommandSet;
 class Dataset;
 class DbError;
 class DossierCommands;
+class ExchangeCommands;
 class HelpCommands;
 class LeftBar;
 class ListCommands;
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<ListCommands> m_lists;
     std::unique_ptr<ParameterCommands> m_parameters;
     std::unique_ptr<MaintenanceCommands> m_maintenance;
+    std::unique_ptr<ExchangeCommands> m_exchange;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<ReportCommands> m_reports;
     std::unique_ptr<HtmlCommands> m_html;

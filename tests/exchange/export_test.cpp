@@ -277,3 +277,19 @@ TEST(ExportFields, HoldTheFortyTwoFieldsInTheirOrder)
     EXPECT_EQ(catalogue.find(u8("nom")), nullptr);
     EXPECT_EQ(catalogue.find(u8("Fournisseur"))->columnText, u8("[PURCHASECOMPAGNY].[Title] as [PurchaseCompagny],"));
 }
+
+// The filters of the export and import dialogs as the file dialogs take
+// them, whether the description shows its patterns or not.
+TEST(ExportFilters, BecomeTheFileDialogsFilters)
+{
+    const struct {
+        const char *filter, *expected;
+    } cases[] = {
+        {"Script d'exportation|*.xpt", "Script d'exportation (*.xpt)"},
+        {"Fichier texte (TXT)|*.txt;|Fichier texte (CSV)|*.csv;", "Fichier texte (TXT) (*.txt);;Fichier texte (CSV) (*.csv)"},
+        {"Fichiers texte (*.txt;*.csv;*.tab;*.asc)|*.txt;*.csv;*.tab;*.asc", "Fichiers texte (*.txt *.csv *.tab *.asc)"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(exchange::dialogFilter(QString::fromUtf8(c.filter)), QString::fromUtf8(c.expected)) << c.filter;
+}
