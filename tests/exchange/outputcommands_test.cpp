@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -144,4 +145,24 @@ TEST_F(OutputCommandsTest, AnEmptyHtmlListSaysSoAndShowsNothing)
     command("Popup_Html_List_Bottle_Full")->trigger();
     EXPECT_FALSE(viewed);
     EXPECT_EQ(prompt::lastText(), reports::noRowsMessage());
+}
+
+TEST_F(OutputCommandsTest, TheViewerAndTheDesignerFitA1366By768Screen)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("index.htm"));
+    writeFile(page, "<html><body>Page</body></html>");
+    THtmlView view(page, QStringLiteral(" Liste des alcools"), dir.path() + u'/');
+    TReportDesigner designer(folders().reports() + QStringLiteral("Winelist.frf"));
+    for (QWidget *w : std::initializer_list<QWidget *>{&view, &designer}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        // Room for the window's frame and a panel.
+        EXPECT_LE(w->width(), 1366 - 16);
+        EXPECT_LE(w->height(), 768 - 80);
+        EXPECT_LE(w->minimumSizeHint().width(), 1366 - 16);
+        w->hide();
+    }
+    EXPECT_EQ(view.focusWidget(), child<QTextBrowser>(view, "WebBrowser"));
+    EXPECT_TRUE(child<QPushButton>(view, "Btn_Close")->isDefault());
 }
