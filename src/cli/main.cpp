@@ -16,8 +16,8 @@
 #include "storage/datamodule.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 #include <cstdio>
 #include <cstring>

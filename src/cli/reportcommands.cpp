@@ -71,7 +71,8 @@ std::optional<Request> parseArgs(const QStringList &args)
     r.out = report ? options.value(QStringLiteral("--pdf")) : loose[1];
     if (r.out.isEmpty())
         return std::nullopt;
-    for (const auto &[option, field] : {std::pair{QStringLiteral("--dossier"), &r.dossier}, std::pair{QStringLiteral("--wine"), &r.wine}}) {
+    for (const auto &[option, field] :
+         {std::pair{QStringLiteral("--dossier"), &r.dossier}, std::pair{QStringLiteral("--wine"), &r.wine}}) {
         if (!options.contains(option))
             continue;
         *field = number(options.value(option));
@@ -88,8 +89,9 @@ std::optional<Request> parseArgs(const QStringList &args)
 // The wine asked for, else the dossier's first by title.
 std::optional<qint64> chooseWine(Connection &c, qint64 dossier, std::optional<qint64> asked)
 {
-    const QVariant id = asked ? c.scalar(QStringLiteral("SELECT Id FROM WINE WHERE Id=?"), {*asked})
-                              : c.scalar(QStringLiteral("SELECT TOP 1 Id FROM WINE WHERE Id_File=? ORDER BY Title, Id"), {dossier});
+    const QVariant id = asked
+                            ? c.scalar(QStringLiteral("SELECT Id FROM WINE WHERE Id=?"), {*asked})
+                            : c.scalar(QStringLiteral("SELECT TOP 1 Id FROM WINE WHERE Id_File=? ORDER BY Title, Id"), {dossier});
     if (!id.isValid() || id.isNull()) {
         fail(asked ? QStringLiteral("L'alcool %1 n'existe pas.").arg(*asked) : QStringLiteral("Le dossier n'a aucun alcool."));
         return std::nullopt;
@@ -108,7 +110,8 @@ int runReport(Connection &c, const reports::Setup &setup, const Request &r, qint
     } else {
         const auto request = reports::dossierRequest(r.name, dossier, r.where);
         if (!request) {
-            fail(QStringLiteral("Rapport inconnu : %1 (rapports : %2)").arg(r.name, reports::reportNames().join(QStringLiteral(", "))));
+            fail(QStringLiteral("Rapport inconnu : %1 (rapports : %2)")
+                     .arg(r.name, reports::reportNames().join(QStringLiteral(", "))));
             return 1;
         }
         document = reports::prepareReport(c, setup, *request);
@@ -119,14 +122,15 @@ int runReport(Connection &c, const reports::Setup &setup, const Request &r, qint
     }
     const QString path = QDir(r.out).absolutePath();
     report::writePdf(*document, path);
-    tsv::printLine(QStringLiteral("Rapport écrit : %1 (%2 page(s))").arg(QDir::toNativeSeparators(path)).arg(document->pageCount()));
+    tsv::printLine(
+        QStringLiteral("Rapport écrit : %1 (%2 page(s))").arg(QDir::toNativeSeparators(path)).arg(document->pageCount()));
     return 0;
 }
 
 QStringList pageSets()
 {
-    return {QStringLiteral("sheet"), QStringLiteral("winelist"), QStringLiteral("bottlelist"), QStringLiteral("enter"),
-            QStringLiteral("exit"), QStringLiteral("producers"), QStringLiteral("suppliers")};
+    return {QStringLiteral("sheet"), QStringLiteral("winelist"),  QStringLiteral("bottlelist"), QStringLiteral("enter"),
+            QStringLiteral("exit"),  QStringLiteral("producers"), QStringLiteral("suppliers")};
 }
 
 int runHtml(Connection &c, const html::Setup &setup, const Request &r)

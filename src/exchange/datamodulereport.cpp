@@ -65,7 +65,8 @@ void TDataModuleReport::PrintWineSheet(qint64 wine)
 
 void TDataModuleReport::PrintWineList(qint64 dossier, const std::optional<QString> &clause)
 {
-    RunReport({reports::kWineList, QStringLiteral("Liste des alcools"),
+    RunReport({reports::kWineList,
+               QStringLiteral("Liste des alcools"),
                {.where = clause ? reports::withoutWhere(*clause) : reports::wineListComplete(dossier)}});
 }
 

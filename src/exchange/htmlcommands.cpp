@@ -80,7 +80,8 @@ void HtmlCommands::wineSheet()
         BusyCursor busy;
         const QString folder = html::prepareWorkFolder(m_folders.userData);
         html::writeWineSheet(m_data.ADOConnection1,
-                             {m_folders.reports(), m_data.dataFolder(), m_main.currency(), m_main.currentDossier()}, wine, folder);
+                             {m_folders.reports(), m_data.dataFolder(), m_main.currency(), m_main.currentDossier()}, wine,
+                             folder);
     }
     show(QStringLiteral(" Fiche d'un alcool"));
 }

@@ -97,11 +97,13 @@ QString amount(double value, const QString &currency)
 // body and the outer table (width "680" or "100%").
 void begin(Page &page, const QString &title, const QString &width)
 {
-    page << QStringLiteral("<html>") << QStringLiteral("<head>") << QStringLiteral("<title>") + escape(title) + QStringLiteral("</title>")
+    page << QStringLiteral("<html>") << QStringLiteral("<head>")
+         << QStringLiteral("<title>") + escape(title) + QStringLiteral("</title>")
          << QStringLiteral("<script language=\"javascript\">")
          << QStringLiteral("function centerwindow(page,largeur,hauteur,options) {")
          << QStringLiteral("  var top=(screen.height-hauteur)/2;") << QStringLiteral("  var left=(screen.width-largeur)/2;")
-         << QStringLiteral("  window.open(page,\"\",\"top=\"+top+\",left=\"+left+\",width=\"+largeur+\",height=\"+hauteur+\",\"+options);")
+         << QStringLiteral(
+                "  window.open(page,\"\",\"top=\"+top+\",left=\"+left+\",width=\"+largeur+\",height=\"+hauteur+\",\"+options);")
          << QStringLiteral("}") << QStringLiteral("</script>") << QStringLiteral("</head>")
          << QStringLiteral("<body topmargin=\"0\" leftmargin=\"0\">") << QStringLiteral("<center>")
          << QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"%1\"><tr><td>").arg(width);
@@ -117,9 +119,11 @@ void end(Page &page)
 
 void banner(Page &page, const QString &title)
 {
-    page << QStringLiteral("<table border=\"0\" width=\"100%\"><tr><td width=\"100%\" bgcolor=\"#0099FF\">"
-                           "<p align=\"center\"><font face=\"Arial\" size=\"3\" color=\"#000000\"><b>%1</b></font></p></td></tr></table><br>")
-                .arg(escape(title));
+    page
+        << QStringLiteral(
+               "<table border=\"0\" width=\"100%\"><tr><td width=\"100%\" bgcolor=\"#0099FF\">"
+               "<p align=\"center\"><font face=\"Arial\" size=\"3\" color=\"#000000\"><b>%1</b></font></p></td></tr></table><br>")
+               .arg(escape(title));
 }
 
 void band(Page &page, const QString &heading)
@@ -142,18 +146,20 @@ void record(Page &page, const std::vector<Field> &fields, int size)
 {
     page << QStringLiteral("<table border=\"0\" width=\"100%\"><tr>");
     for (const Field &f : fields)
-        page << QStringLiteral("<td bgcolor=\"#0099FF\" width=\"%1%\"><font face=\"Arial\" size=\"%2\" color=\"#FFFFFF\"><b>%3</b></font></td>")
+        page << QStringLiteral("<td bgcolor=\"#0099FF\" width=\"%1%\"><font face=\"Arial\" size=\"%2\" "
+                               "color=\"#FFFFFF\"><b>%3</b></font></td>")
                     .arg(f.percent)
                     .arg(size)
                     .arg(escape(f.heading));
     page << QStringLiteral("</tr><tr>");
     for (const Field &f : fields)
-        page << (f.centred ? QStringLiteral("<td bgcolor=\"#F4F4F4\" align=\"center\"><font face=\"Arial\" size=\"%1\">%2</font></td>")
-                                 .arg(size)
-                                 .arg(f.value)
-                           : QStringLiteral("<td bgcolor=\"#F4F4F4\"><font face=\"Arial\" size=\"%1\">&nbsp;%2</font></td>")
-                                 .arg(size)
-                                 .arg(f.value));
+        page << (f.centred
+                     ? QStringLiteral("<td bgcolor=\"#F4F4F4\" align=\"center\"><font face=\"Arial\" size=\"%1\">%2</font></td>")
+                           .arg(size)
+                           .arg(f.value)
+                     : QStringLiteral("<td bgcolor=\"#F4F4F4\"><font face=\"Arial\" size=\"%1\">&nbsp;%2</font></td>")
+                           .arg(size)
+                           .arg(f.value));
     page << QStringLiteral("</tr></table>");
 }
 
@@ -162,7 +168,8 @@ void listHead(Page &page, const QStringList &headings)
 {
     page << QStringLiteral("<table border=\"0\" bgcolor=\"#FFFFFF\" width=\"100%\" cellspacing=\"1\" cellpadding=\"0\"><tr>");
     for (const QString &h : headings)
-        page << QStringLiteral("<td valign=\"top\" bgcolor=\"#E4E4E4\"><font face=\"Arial\" size=\"1\" color=\"#000000\"><b>%1</b></font></td>")
+        page << QStringLiteral("<td valign=\"top\" bgcolor=\"#E4E4E4\"><font face=\"Arial\" size=\"1\" "
+                               "color=\"#000000\"><b>%1</b></font></td>")
                     .arg(escape(h));
     page << QStringLiteral("</tr>");
 }
@@ -182,7 +189,8 @@ void listRow(Page &page, const std::vector<Cell> &cells)
                               : c.align == Align::Right ? QStringLiteral(" align=\"right\"")
                                                         : QString();
         const QString value = c.align == Align::Right ? QStringLiteral("&nbsp;") + c.value + QStringLiteral("&nbsp;") : c.value;
-        page << QStringLiteral("<td valign=\"top\" bgcolor=\"#F4F4F4\"%1><font face=\"Arial\" size=\"1\" color=\"#000000\">%2</font></td>")
+        page << QStringLiteral(
+                    "<td valign=\"top\" bgcolor=\"#F4F4F4\"%1><font face=\"Arial\" size=\"1\" color=\"#000000\">%2</font></td>")
                     .arg(align, value);
     }
     page << QStringLiteral("</tr>");
@@ -219,8 +227,9 @@ QString picture(const QString &folder, const QString &kind, qint64 id, const QVa
           << QStringLiteral("<img border=\"1\" src=\"%1\">").arg(copy) << QStringLiteral("</td></tr>")
           << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
     alone.save(folder + name + QStringLiteral(".htm"));
-    return QStringLiteral("<a href=\"javascript:centerwindow(&quot;%1.htm&quot;,600,500,&quot;toolbar=no,location=no,directories=no,"
-                          "status=no,menubar=no,scrollbars=yes,resizable=yes&quot;)\">%2</a>")
+    return QStringLiteral(
+               "<a href=\"javascript:centerwindow(&quot;%1.htm&quot;,600,500,&quot;toolbar=no,location=no,directories=no,"
+               "status=no,menubar=no,scrollbars=yes,resizable=yes&quot;)\">%2</a>")
         .arg(name, img);
 }
 
@@ -242,21 +251,20 @@ QString degrees(const Rows &rows, int r, const char *name)
 
 QString totalLine(qint64 bottles, const QString &what, double price, double value, const QString &currency)
 {
-    const QString bottlesText = QStringLiteral("TOTAL : %1 bouteille(s) ").arg(bottles) + (what.isEmpty() ? QString() : what + u' ');
+    const QString bottlesText =
+        QStringLiteral("TOTAL : %1 bouteille(s) ").arg(bottles) + (what.isEmpty() ? QString() : what + u' ');
     return escape(bottlesText + QStringLiteral("pour une valeur d'achat de ")) + amount(price, currency)
            + escape(QStringLiteral(" et une valeur estimée de ")) + amount(value, currency);
 }
 
 ResultSet reportRows(Connection &c, const Setup &setup, const QString &report, const QString &condition)
 {
-    return c.select(
-        reports::BuildReportSql(setup.reportsFolder + report + QStringLiteral(".rpt"), true, {.where = condition}));
+    return c.select(reports::BuildReportSql(setup.reportsFolder + report + QStringLiteral(".rpt"), true, {.where = condition}));
 }
 
 QString mailLink(const QString &address)
 {
-    return address.isEmpty() ? QString()
-                             : QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(escape(address));
+    return address.isEmpty() ? QString() : QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(escape(address));
 }
 
 QString siteLink(const QString &address)
@@ -344,13 +352,15 @@ void writeWineSheet(Connection &c, const Setup &setup, qint64 wine, const QStrin
     begin(page, QStringLiteral("Fiche d'un media"), QStringLiteral("680"));
     band(page, QStringLiteral("INFORMATIONS GENERALES"));
     page << QStringLiteral("<table border=\"0\" width=\"100%\"><tr><td valign=\"top\">");
-    page << picture(folder, QStringLiteral("wine"), wine, found ? rows.value(0, "IMAGE") : QVariant(), wineFullSize(setup, wine), title,
-                    122, 122);
+    page << picture(folder, QStringLiteral("wine"), wine, found ? rows.value(0, "IMAGE") : QVariant(), wineFullSize(setup, wine),
+                    title, 122, 122);
     page << QStringLiteral("</td><td valign=\"top\" width=\"100%\">");
     const auto field = [&](const char *heading, int percent, const char *column) {
         return Field{QString::fromUtf8(heading), percent, found ? rows.html(0, column) : QString()};
     };
-    record(page, {field("Nom", 50, "TITLE"), Field{QStringLiteral("Stock"), 17, QString::number(stock), true}, field("Producteur", 33, "PRODUCER")},
+    record(page,
+           {field("Nom", 50, "TITLE"), Field{QStringLiteral("Stock"), 17, QString::number(stock), true},
+            field("Producteur", 33, "PRODUCER")},
            size);
     record(page, {field("Pays", 33, "COUNTRY"), field("Région", 33, "REGION"), field("Appellation", 33, "APPELLATION")}, size);
     record(page, {field("Cépage", 33, "CEPAGE"), field("Couleur", 33, "COLOR"), field("Classement", 33, "CLASSIFICATION")}, size);
@@ -360,9 +370,11 @@ void writeWineSheet(Connection &c, const Setup &setup, qint64 wine, const QStrin
     };
     record(page,
            {field("Code", 15, "WINECODE"), field("Stock achat", 15, "PURCHASESTOCK"), field("Stock alarme", 15, "ALARMSTOCK"),
-            withDegrees("Température (cave)", 20, "CELLARTEMPERATURE"), withDegrees("Température (conso.)", 25, "SERVETEMPERATURE")},
+            withDegrees("Température (cave)", 20, "CELLARTEMPERATURE"),
+            withDegrees("Température (conso.)", 25, "SERVETEMPERATURE")},
            size);
-    record(page, {field("Alliance Mets-vins", 75, "FOOD"), withDegrees("Degré d'alcool", 20, "ALCOHOL"), field("Notation", 5, "RATE")},
+    record(page,
+           {field("Alliance Mets-vins", 75, "FOOD"), withDegrees("Degré d'alcool", 20, "ALCOHOL"), field("Notation", 5, "RATE")},
            size);
     record(page, {field("Remarques", 100, "WINEREMARK")}, size);
 
@@ -376,11 +388,12 @@ void writeWineSheet(Connection &c, const Setup &setup, qint64 wine, const QStrin
         page << QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"2\"><b>PAS DE BOUTEILLE EN CAVE</b></font></p>");
     } else {
         page << QStringLiteral("<table border=\"0\" bgcolor=\"#FFFFFF\" width=\"100%\" cellspacing=\"1\" cellpadding=\"0\"><tr>");
-        const std::pair<const char *, int> headings[] = {{"Stock", 5},          {"Millésime", 5},       {"Format", 10},
-                                                         {"Boire", 13},         {"Appogée", 13},        {"Date d'achat", 10},
-                                                         {"Fournisseur", 20},   {"Valeur d'achat", 12}, {"Valeur estimée", 12}};
+        const std::pair<const char *, int> headings[] = {{"Stock", 5},        {"Millésime", 5},       {"Format", 10},
+                                                         {"Boire", 13},       {"Appogée", 13},        {"Date d'achat", 10},
+                                                         {"Fournisseur", 20}, {"Valeur d'achat", 12}, {"Valeur estimée", 12}};
         for (const auto &[h, w] : headings)
-            page << QStringLiteral("<td valign=\"top\" bgcolor=\"#E4E4E4\" width=\"%1%\"><font face=\"Arial\" size=\"1\" color=\"#000000\"><b>%2</b></font></td>")
+            page << QStringLiteral("<td valign=\"top\" bgcolor=\"#E4E4E4\" width=\"%1%\"><font face=\"Arial\" size=\"1\" "
+                                   "color=\"#000000\"><b>%2</b></font></td>")
                         .arg(w)
                         .arg(escape(QString::fromUtf8(h)));
         page << QStringLiteral("</tr>");
@@ -400,10 +413,13 @@ void writeWineSheet(Connection &c, const Setup &setup, qint64 wine, const QStrin
                            {times + amount(rows.number(r, "PURCHASEPRICE"), setup.currency), Align::Right},
                            {times + amount(rows.number(r, "PURCHASEVALUE"), setup.currency), Align::Right}});
         }
-        page << QStringLiteral("<tr><td colspan=\"7\" bgcolor=\"#E0E0E0\"><font face=\"Arial\" size=\"1\"><b>TOTAL</b></font></td>")
-             << QStringLiteral("<td bgcolor=\"#E0E0E0\" align=\"right\"><font face=\"Arial\" size=\"1\"><b>&nbsp;%1&nbsp;</b></font></td>")
+        page << QStringLiteral(
+            "<tr><td colspan=\"7\" bgcolor=\"#E0E0E0\"><font face=\"Arial\" size=\"1\"><b>TOTAL</b></font></td>")
+             << QStringLiteral(
+                    "<td bgcolor=\"#E0E0E0\" align=\"right\"><font face=\"Arial\" size=\"1\"><b>&nbsp;%1&nbsp;</b></font></td>")
                     .arg(amount(price, setup.currency))
-             << QStringLiteral("<td bgcolor=\"#E0E0E0\" align=\"right\"><font face=\"Arial\" size=\"1\"><b>&nbsp;%1&nbsp;</b></font></td></tr>")
+             << QStringLiteral("<td bgcolor=\"#E0E0E0\" align=\"right\"><font face=\"Arial\" "
+                               "size=\"1\"><b>&nbsp;%1&nbsp;</b></font></td></tr>")
                     .arg(amount(value, setup.currency))
              << QStringLiteral("</table>");
     }
@@ -485,12 +501,13 @@ bool writeBottleList(Connection &c, const Setup &setup, const QString &condition
             return Field{QString::fromUtf8(heading), percent, rows.html(r, column)};
         };
         page << QStringLiteral("<table border=\"0\" width=\"100%\"><tr><td valign=\"top\">")
-             << picture(folder, QStringLiteral("wine"), wine, rows.value(r, "IMAGE"), wineFullSize(setup, wine), rows.text(r, "TITLE"), 135,
-                        137)
+             << picture(folder, QStringLiteral("wine"), wine, rows.value(r, "IMAGE"), wineFullSize(setup, wine),
+                        rows.text(r, "TITLE"), 135, 137)
              << QStringLiteral("</td><td valign=\"top\" width=\"100%\">");
         record(page,
-               {Field{QStringLiteral("Stock"), 10, rows.html(r, "QUANTITY"), true}, Field{QStringLiteral("Millésime"), 10, rows.html(r, "VINTAGE"), true},
-                field("Nom", 50, "TITLE"), field("Producteur", 30, "PRODUCER")},
+               {Field{QStringLiteral("Stock"), 10, rows.html(r, "QUANTITY"), true},
+                Field{QStringLiteral("Millésime"), 10, rows.html(r, "VINTAGE"), true}, field("Nom", 50, "TITLE"),
+                field("Producteur", 30, "PRODUCER")},
                size);
         record(page,
                {field("Format", 20, "FORMAT"), field("Couleur", 20, "COLOR"), field("Cépage", 20, "CEPAGE"),
@@ -534,13 +551,15 @@ QString historyStatement(qint64 dossier, int kind, const QDate &begin, const QDa
 
 QString historyBanner(int kind, const QString &beginText, const QString &endText)
 {
-    return (kind == 1 ? QStringLiteral("HISTORIQUE DES ENTREES EN CAVE (du ") : QStringLiteral("HISTORIQUE DES SORTIES DE CAVE (du "))
+    return (kind == 1 ? QStringLiteral("HISTORIQUE DES ENTREES EN CAVE (du ")
+                      : QStringLiteral("HISTORIQUE DES SORTIES DE CAVE (du "))
            + beginText + QStringLiteral(" au ") + endText + u')';
 }
 
 QString historyViewerTitle(int kind, const QString &beginText, const QString &endText)
 {
-    return (kind == 1 ? QStringLiteral(" Historique des entrées en cave (du ") : QStringLiteral(" Historique des sorties de cave (du "))
+    return (kind == 1 ? QStringLiteral(" Historique des entrées en cave (du ")
+                      : QStringLiteral(" Historique des sorties de cave (du "))
            + beginText + QStringLiteral(" au ") + endText + u')';
 }
 
@@ -569,10 +588,13 @@ void writeHistory(Connection &c, const Setup &setup, int kind, const QDate &begi
         bottles += rows.integer(r, "QUANTITY");
         price += quantity * rows.number(r, "PURCHASEPRICE");
         value += quantity * rows.number(r, "PURCHASEVALUE");
-        std::vector<Cell> cells{{rows.html(r, "ACTIONDATE")}, {rows.html(r, "QUANTITY"), Align::Centre}, {rows.html(r, "VINTAGE"), Align::Centre}};
+        std::vector<Cell> cells{
+            {rows.html(r, "ACTIONDATE")}, {rows.html(r, "QUANTITY"), Align::Centre}, {rows.html(r, "VINTAGE"), Align::Centre}};
         if (!entries)
             cells.insert(cells.end(), {{rows.html(r, "EVENT")}, {rows.html(r, "APPRECIATION")}});
-        cells.insert(cells.end(), {{rows.html(r, "TITLE")}, {rows.html(r, "CATEGORY")}, {rows.html(r, "FORMAT")}, {rows.html(r, "APPELLATION")}});
+        cells.insert(
+            cells.end(),
+            {{rows.html(r, "TITLE")}, {rows.html(r, "CATEGORY")}, {rows.html(r, "FORMAT")}, {rows.html(r, "APPELLATION")}});
         if (entries)
             cells.insert(cells.end(), {{rows.html(r, "PRODUCER")},
                                        {amount(quantity * rows.number(r, "PURCHASEPRICE"), setup.currency), Align::Right},
@@ -591,12 +613,14 @@ void writeHistory(Connection &c, const Setup &setup, int kind, const QDate &begi
 void writeCompanies(Connection &c, const Setup &setup, int kind, const QString &folder, Progress &progress)
 {
     const bool producers = kind == 1;
-    const Rows rows(c.select(QStringLiteral("SELECT * FROM COMPAGNY WHERE CoType=%1 ORDER BY COMPAGNY.Title").arg(producers ? 2 : 1)));
+    const Rows rows(
+        c.select(QStringLiteral("SELECT * FROM COMPAGNY WHERE CoType=%1 ORDER BY COMPAGNY.Title").arg(producers ? 2 : 1)));
     progress.setMessage(producers ? QStringLiteral("Création de la liste des producteurs")
                                   : QStringLiteral("Création de la liste des fournisseurs"));
     progress.setMaximum(rows.count());
     Page page;
-    begin(page, producers ? QStringLiteral("Liste des producteurs") : QStringLiteral("Liste des fournisseurs"), QStringLiteral("680"));
+    begin(page, producers ? QStringLiteral("Liste des producteurs") : QStringLiteral("Liste des fournisseurs"),
+          QStringLiteral("680"));
     banner(page, producers ? QStringLiteral("LISTE DES PRODUCTEURS") : QStringLiteral("LISTE DES FOURNISSEURS"));
     const int size = 2;
     for (int r = 0; r < rows.count(); ++r) {
@@ -611,7 +635,8 @@ void writeCompanies(Connection &c, const Setup &setup, int kind, const QString &
                  << picture(folder, QStringLiteral("producer"), id, rows.value(r, "IMGMINI1"),
                             setup.dataFolder + QStringLiteral("Images/Producer%1.jpg").arg(id), rows.text(r, "TITLE"), 143, 143)
                  << QStringLiteral("</td><td valign=\"top\" width=\"100%\">")
-                 << QStringLiteral("<table border=\"0\" width=\"100%\"><tr><td bgcolor=\"#dddddd\"><font face=\"Arial\" size=\"2\"><b>&nbsp;%1</b></font></td></tr></table>")
+                 << QStringLiteral("<table border=\"0\" width=\"100%\"><tr><td bgcolor=\"#dddddd\"><font face=\"Arial\" "
+                                   "size=\"2\"><b>&nbsp;%1</b></font></td></tr></table>")
                         .arg(rows.html(r, "TITLE"));
             record(page, {field("Contact", "NAME"), field("Région", "REGION")}, size);
             record(page, {field("Pays", "COUNTRY"), field("Ville", "CITY")}, size);

@@ -57,8 +57,9 @@ void THtmlView::print()
 
 void THtmlView::save()
 {
-    const QString target = prompt::saveFileName(QStringLiteral("Enregistrer la page html sous ..."),
-                                                m_userData + QStringLiteral("index.htm"), QStringLiteral("Page web (*.htm *.html)"));
+    const QString target =
+        prompt::saveFileName(QStringLiteral("Enregistrer la page html sous ..."), m_userData + QStringLiteral("index.htm"),
+                             QStringLiteral("Page web (*.htm *.html)"));
     if (target.isEmpty())
         return;
     const QStringList failed = html::savePageSet(QFileInfo(m_page).absolutePath() + u'/', target);
@@ -69,7 +70,8 @@ void THtmlView::save()
         prompt::warning(QStringLiteral("Ces fichiers n'ont pas pu être écrits :\n") + shown.join(u'\n'));
         return;
     }
-    prompt::information(QStringLiteral("La page a été enregistrée sous « %1 », ses images à côté.").arg(QDir::toNativeSeparators(target)));
+    prompt::information(
+        QStringLiteral("La page a été enregistrée sous « %1 », ses images à côté.").arg(QDir::toNativeSeparators(target)));
 }
 
 void THtmlView::openInBrowser()

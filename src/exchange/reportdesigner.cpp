@@ -34,8 +34,8 @@ TReportDesigner::TReportDesigner(const QString &templateFile, QWidget *parent)
     for (QPushButton *b : {Btn_Save, Btn_Close})
         b->setAutoDefault(false);
 
-    auto *help = new QLabel(QStringLiteral("Le format des modèles est décrit dans le fichier FORMAT.md du dossier des rapports."),
-                            this);
+    auto *help =
+        new QLabel(QStringLiteral("Le format des modèles est décrit dans le fichier FORMAT.md du dossier des rapports."), this);
     help->setWordWrap(true);
     auto *bottom = buttonRow({Btn_Save, Btn_Close});
     bottom->insertWidget(0, Lab_Line);

@@ -149,9 +149,9 @@ QString withoutWhere(const QString &clause)
 
 QString foldedTitle(const QString &title)
 {
-    static const QHash<QChar, QChar> plain = {
-        {u'é', u'e'}, {u'è', u'e'}, {u'ê', u'e'}, {u'ë', u'e'}, {u'à', u'a'}, {u'â', u'a'}, {u'ä', u'a'}, {u'ù', u'u'},
-        {u'û', u'u'}, {u'ü', u'u'}, {u'ô', u'o'}, {u'ö', u'o'}, {u'î', u'i'}, {u'ï', u'i'}, {u'ç', u'c'}};
+    static const QHash<QChar, QChar> plain = {{u'é', u'e'}, {u'è', u'e'}, {u'ê', u'e'}, {u'ë', u'e'}, {u'à', u'a'},
+                                              {u'â', u'a'}, {u'ä', u'a'}, {u'ù', u'u'}, {u'û', u'u'}, {u'ü', u'u'},
+                                              {u'ô', u'o'}, {u'ö', u'o'}, {u'î', u'i'}, {u'ï', u'i'}, {u'ç', u'c'}};
     QString folded;
     folded.reserve(title.size());
     for (QChar c : title) {
@@ -226,9 +226,8 @@ ReportRows::ReportRows(ResultSet rows)
         const int b = column(begin);
         const int e = column(end);
         if (b >= 0 && e >= 0)
-            addField(QLatin1String(field), [this, b, e](int row) {
-                return figures::yearRange(m_rows.at(row, b), m_rows.at(row, e));
-            });
+            addField(QLatin1String(field),
+                     [this, b, e](int row) { return figures::yearRange(m_rows.at(row, b), m_rows.at(row, e)); });
     };
     years("DrinkYear", "DrinkYearBegin", "DrinkYearEnd");
     years("BestYear", "BestYearBegin", "BestYearEnd");
@@ -394,8 +393,8 @@ std::optional<Request> dossierRequest(const QString &name, qint64 dossier, const
     for (const int kind : {1, 2}) {
         if (name != historyReportName(kind))
             continue;
-        const QString title = kind == 1 ? QStringLiteral("Historique des entrées en cave")
-                                        : QStringLiteral("Historique des sorties de cave");
+        const QString title =
+            kind == 1 ? QStringLiteral("Historique des entrées en cave") : QStringLiteral("Historique des sorties de cave");
         setTitleVariable(foldedTitle(title));
         return request(title, QStringLiteral("HISTORIC.Id_File=%1 AND HISTORIC.ActionType=%2").arg(dossier).arg(kind));
     }

@@ -18,10 +18,7 @@ protected:
     html::Setup setup() const { return {folders().reports(), m_prepared.db.dataFolder, QStringLiteral("€"), 1}; }
     QString work() { return html::prepareWorkFolder(userData()); }
     QString page() const { return QString::fromLatin1(readFile(userData() + QStringLiteral("Html/Temp/index.htm"))); }
-    QStringList files() const
-    {
-        return QDir(userData() + QStringLiteral("Html/Temp/")).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList files() const { return QDir(userData() + QStringLiteral("Html/Temp/")).entryList(QDir::Files, QDir::Name); }
     qint64 insertWine(const QString &title)
     {
         db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title) VALUES (1, ?)"), {title});
@@ -79,7 +76,8 @@ TEST_F(HtmlPagesTest, AWineOfThreeBottleLinesShowsTheirSumAndATotalRow)
                   {wine, vintage, quantity});
     html::writeWineSheet(db(), setup(), wine, work());
     const QString text = page();
-    EXPECT_TRUE(text.contains(QStringLiteral("<td bgcolor=\"#F4F4F4\" align=\"center\"><font face=\"Arial\" size=\"2\">6</font></td>")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("<td bgcolor=\"#F4F4F4\" align=\"center\"><font face=\"Arial\" size=\"2\">6</font></td>")));
     EXPECT_EQ(text.count(QStringLiteral("x&nbsp;&nbsp;")), 6); // price and value of each of the three lines
     EXPECT_TRUE(text.contains(QStringLiteral("<b>TOTAL</b>")));
     EXPECT_TRUE(text.contains(QStringLiteral("60.00 &#8364;")));
@@ -134,7 +132,8 @@ TEST_F(HtmlPagesTest, TheCompleteBottleListLeavesOutLinesOfWinesThatNoLongerExis
     db().exec(QStringLiteral("INSERT INTO BOTTLE (Id_File, Id_Wine, Quantity, Location) VALUES (1, 9999, 7, 'Casier orphelin')"));
     ASSERT_TRUE(html::writeBottleList(db(), setup(), html::bottleListComplete(1), work(), progress));
     EXPECT_FALSE(page().contains(QStringLiteral("Casier orphelin")));
-    const qint64 bottles = scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_File=1 AND Id_Wine<>9999")).toLongLong();
+    const qint64 bottles =
+        scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_File=1 AND Id_Wine<>9999")).toLongLong();
     EXPECT_TRUE(page().contains(QStringLiteral("TOTAL : %1 bouteille(s) pour une valeur").arg(bottles)));
 }
 
@@ -158,9 +157,10 @@ TEST_F(HtmlPagesTest, SavingCopiesThePicturesAndTheirPagesButNoSecondIndex)
     EXPECT_TRUE(html::savePageSet(userData() + QStringLiteral("Html/Temp/"), target).isEmpty());
     const QString n = QString::number(wine);
     EXPECT_EQ(QDir(m_dir.filePath(QStringLiteral("copie"))).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("fiche.htm"), QStringLiteral("wine_img%1.htm").arg(n), QStringLiteral("wine_img%1.jpg").arg(n),
-                           QStringLiteral("wine_imgfullsize%1.jpg").arg(n)}));
+              (QStringList{QStringLiteral("fiche.htm"), QStringLiteral("wine_img%1.htm").arg(n),
+                           QStringLiteral("wine_img%1.jpg").arg(n), QStringLiteral("wine_imgfullsize%1.jpg").arg(n)}));
     EXPECT_EQ(readFile(target), readFile(userData() + QStringLiteral("Html/Temp/index.htm")));
     // A folder that cannot be written is said, not passed over.
-    EXPECT_FALSE(html::savePageSet(userData() + QStringLiteral("Html/Temp/"), m_dir.filePath(QStringLiteral("absent/fiche.htm"))).isEmpty());
+    EXPECT_FALSE(html::savePageSet(userData() + QStringLiteral("Html/Temp/"), m_dir.filePath(QStringLiteral("absent/fiche.htm")))
+                     .isEmpty());
 }

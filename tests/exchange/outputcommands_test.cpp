@@ -138,10 +138,12 @@ TEST_F(OutputCommandsTest, AnEmptyHtmlListSaysSoAndShowsNothing)
     prompt::clear();
     db().exec(QStringLiteral("DELETE FROM BOTTLE"));
     bool viewed = false;
-    whenShown<THtmlView>([&](THtmlView *view) {
-        viewed = true;
-        view->accept();
-    }, 20);
+    whenShown<THtmlView>(
+        [&](THtmlView *view) {
+            viewed = true;
+            view->accept();
+        },
+        20);
     command("Popup_Html_List_Bottle_Full")->trigger();
     EXPECT_FALSE(viewed);
     EXPECT_EQ(prompt::lastText(), reports::noRowsMessage());

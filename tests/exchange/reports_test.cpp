@@ -119,7 +119,8 @@ TEST_F(ReportsTest, TheCompleteBottleListLeavesOutLinesOfWinesThatNoLongerExist)
     const auto request = reports::dossierRequest(reports::kBottleList, 1, std::nullopt);
     ASSERT_TRUE(request);
     EXPECT_EQ(reports::titleVariable(), QStringLiteral("LISTE DES BOUTEILLES"));
-    const ResultSet rows = db().select(reports::BuildReportSql(setup().folder + QStringLiteral("Bottlelist.rpt"), true, request->clauses));
+    const ResultSet rows =
+        db().select(reports::BuildReportSql(setup().folder + QStringLiteral("Bottlelist.rpt"), true, request->clauses));
     const int quantity = rows.names.indexOf(QStringLiteral("Quantity"));
     qint64 bottles = 0;
     for (int r = 0; r < rows.rowCount(); ++r)
@@ -132,10 +133,12 @@ TEST_F(ReportsTest, TheCompleteBottleListLeavesOutLinesOfWinesThatNoLongerExist)
 
 TEST_F(ReportsTest, TheWineSheetListsEachBottleLineAndTheirSum)
 {
-    const qint64 wine = insert(QStringLiteral("INSERT INTO WINE (Id_File, Title, Misc03) VALUES (1, 'Clos des Essais', 'Cave du bas')"));
+    const qint64 wine =
+        insert(QStringLiteral("INSERT INTO WINE (Id_File, Title, Misc03) VALUES (1, 'Clos des Essais', 'Cave du bas')"));
     for (const auto &[vintage, quantity] : {std::pair{2012, 2}, std::pair{2015, 3}, std::pair{2018, 1}})
-        db().exec(QStringLiteral("INSERT INTO BOTTLE (Id_File, Id_Wine, Vintage, Quantity, PurchasePrice) VALUES (1, ?, ?, ?, 10)"),
-                  {wine, vintage, quantity});
+        db().exec(
+            QStringLiteral("INSERT INTO BOTTLE (Id_File, Id_Wine, Vintage, Quantity, PurchasePrice) VALUES (1, ?, ?, ?, 10)"),
+            {wine, vintage, quantity});
     const QString text = allText(reports::prepareWineSheet(db(), setup(), wine)).join(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Clos des Essais")));
     EXPECT_TRUE(text.contains(QStringLiteral("Stock : 6 bouteilles")));
@@ -220,8 +223,8 @@ TEST_F(ReportsTest, TheCommandLineWritesThePagesIntoAFolder)
     const QString page = QString::fromLatin1(readFile(out + QStringLiteral("/index.htm")));
     EXPECT_TRUE(page.contains(QStringLiteral("LISTE DES BOUTEILLES")));
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("/ancienne.htm")));
-    const auto history = run({QStringLiteral("html"), QStringLiteral("exit"), QStringLiteral("--from"), QStringLiteral("01/01/2026"),
-                              QStringLiteral("--to"), QStringLiteral("31/03/2026"), out});
+    const auto history = run({QStringLiteral("html"), QStringLiteral("exit"), QStringLiteral("--from"),
+                              QStringLiteral("01/01/2026"), QStringLiteral("--to"), QStringLiteral("31/03/2026"), out});
     ASSERT_EQ(history.first, 0) << history.second.toStdString();
     EXPECT_TRUE(QString::fromLatin1(readFile(out + QStringLiteral("/index.htm")))
                     .contains(QStringLiteral("TOTAL : 2 bouteille(s) sorties de cave.")));
