@@ -17,6 +17,8 @@
 #include "maintenance/maintenancecommands.h"
 #include "platform/busycursor.h"
 #include "platform/prompt.h"
+#include "search/searchcommands.h"
+#include "search/selection.h"
 #include "shell/commandguard.h"
 #include "shell/commandset.h"
 #include "storage/datamodule.h"
@@ -65,10 +67,11 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_help = std::make_unique<HelpCommands>(m_folders);
     m_reports = std::make_unique<ReportCommands>(*this, m_data, m_folders);
     m_html = std::make_unique<HtmlCommands>(*this, m_data, m_folders);
+    m_searches = std::make_unique<SearchCommands>(*this, m_data, m_folders.userData);
     for (CommandFamily *family :
          std::initializer_list<CommandFamily *>{m_bottles.get(), m_wines.get(), m_dossiers.get(), m_lists.get(),
                                                 m_parameters.get(), m_maintenance.get(), m_exchange.get(), m_help.get(),
-                                                m_reports.get(), m_html.get()})
+                                                m_reports.get(), m_html.get(), m_searches.get()})
         m_commands->add(*family);
     m_commands->fillMenuBar(menuBar());
 
@@ -240,6 +243,7 @@ void TMainForm::UpdateCommands()
     state.wineChosen = state.dossierOpen && m_panes->wineChosen();
     state.bottleChosen = state.dossierOpen && m_panes->bottleChosen();
     state.alarm = state.dossierOpen && m_panes->anyAlarm();
+    state.selection = state.dossierOpen && search::runSelection().isActive(search::FieldCatalogue());
     m_commands->update(state);
 }
 

@@ -24,6 +24,7 @@ class QLabel;
 class QTimer;
 class ReportCommands;
 class HtmlCommands;
+class SearchCommands;
 class TDataModule1;
 class WineCommands;
 
@@ -115,4 +116,5 @@ private:
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<ReportCommands> m_reports;
     std::unique_ptr<HtmlCommands> m_html;
+    std::unique_ptr<SearchCommands> m_searches;
 };

@@ -208,6 +208,26 @@ bool isValid(const FieldCatalogue &catalogue, const Criterion &criterion)
     return true;
 }
 
+QString dataProblem(const FieldCatalogue &catalogue, const Criterion &criterion)
+{
+    const SearchField *field = catalogue.find(criterion.field);
+    if (criterion.data.isEmpty() || !field)
+        return {};
+    switch (field->literal) {
+    case Literal::Number:
+        if (!isValidNumber(criterion.data))
+            return QStringLiteral("« %1 » attend un nombre (virgule ou point pour les décimales, sans %).").arg(field->label);
+        break;
+    case Literal::Date:
+        if (!isValidDate(criterion.data))
+            return QStringLiteral("« %1 » attend une date qui existe, écrite jj/mm/aaaa, entre 1900 et 2099.").arg(field->label);
+        break;
+    case Literal::Text:
+        break;
+    }
+    return {};
+}
+
 QString appendCriterion(const QString &where, const FieldCatalogue &catalogue, const Criterion &criterion)
 {
     if (!isValid(catalogue, criterion))

@@ -79,6 +79,9 @@ struct Criterion {
 // Number fields are all checked, so no typed text is ever written into the
 // statement bare.
 bool isValid(const FieldCatalogue &catalogue, const Criterion &criterion);
+// Why typed data cannot be searched, in French, for the box that holds it;
+// empty when it can, or while the box is empty.
+QString dataProblem(const FieldCatalogue &catalogue, const Criterion &criterion);
 
 // Appends " AND " or " OR " (by the link), the field's expression, the
 // operator (LIKE whatever it was when the data holds "%") and the data as

@@ -19,6 +19,7 @@ struct CommandState {
     bool wineChosen = false;   // a wine card (or grid row) is selected
     bool bottleChosen = false; // a bottle line is selected
     bool alarm = false;        // a wine of the open dossier is below its alarm stock
+    bool selection = false;    // the selection criteria test more than the dossier
 };
 
 class CommandSet;

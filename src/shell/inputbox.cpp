@@ -50,10 +50,7 @@ void InputCheck::textChanged()
 
 void InputCheck::mark(const input::Reading &r)
 {
-    if (m_box->property(kInvalid).toBool() != !r.ok) {
-        m_box->setProperty(kInvalid, !r.ok);
-        m_box->setStyleSheet(r.ok ? QString() : kMarked);
-    }
+    markBox(m_box, !r.ok);
     m_box->setToolTip(r.ok ? m_hint : r.problem);
 }
 
@@ -68,6 +65,14 @@ void InputCheck::reformat()
     m_showing = true;
     m_box->setText(shown);
     m_showing = false;
+}
+
+void markBox(QLineEdit *box, bool invalid)
+{
+    if (box->property(kInvalid).toBool() == invalid)
+        return;
+    box->setProperty(kInvalid, invalid);
+    box->setStyleSheet(invalid ? kMarked : QString());
 }
 
 bool acceptInputs(const QList<const InputCheck *> &checks)

@@ -44,6 +44,10 @@ private:
     bool m_showing = false;
 };
 
+// Marks a box as holding a text that cannot be used (a red frame), or
+// clears the mark; the look every checked box shares.
+void markBox(QLineEdit *box, bool invalid);
+
 // What OK asks of its boxes: true when every one reads. Otherwise says which
 // field is wrong and why, puts the keyboard on it, and returns false.
 bool acceptInputs(const QList<const InputCheck *> &checks);
