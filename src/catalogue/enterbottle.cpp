@@ -12,6 +12,7 @@
 #include "shell/picklogic.h"
 #include "shell/strlist.h"
 #include "storage/datamodule.h"
+#include "treelocation.h"
 #include "treemisc.h"
 #include "valuelists.h"
 
@@ -65,9 +66,7 @@ TEnterBottle::TEnterBottle(TDataModule1 &dataModule, const QString &currency, QW
     Ed_Remark1->setFixedHeight(70);
     Ed_Location = lineBox(this, "Ed_Location", 0, true);
     Btn_Location_Select = dropButton(this, "Btn_Location_Select", QStringLiteral("…"));
-    // The location chooser is not there yet.
-    Btn_Location_Select->setEnabled(false);
-    Btn_Location_Select->setToolTip(QStringLiteral("Bientôt disponible"));
+    Btn_Location_Select->setToolTip(QStringLiteral("Choisir la localisation"));
     Btn_Location_Delete = dropButton(this, "Btn_Location_Delete", QStringLiteral("✕"));
     Btn_Location_Delete->setToolTip(QStringLiteral("Supprimer la localisation"));
 
@@ -136,9 +135,10 @@ TEnterBottle::TEnterBottle(TDataModule1 &dataModule, const QString &currency, QW
     connect(Btn_Format, &QToolButton::clicked, this, &TEnterBottle::pickFormat);
     connect(Btn_PurchaseDate, &QToolButton::clicked, this, &TEnterBottle::pickDate);
     connect(Btn_Compagny, &QToolButton::clicked, this, &TEnterBottle::pickSupplier);
+    connect(Btn_Location_Select, &QToolButton::clicked, this, &TEnterBottle::chooseLocation);
     connect(Btn_Location_Delete, &QToolButton::clicked, this, &TEnterBottle::deleteLocation);
     for (QLineEdit *b : {Ed_Vintage, Ed_DrinkYearBegin, Ed_DrinkYearEnd, Ed_BestYearBegin, Ed_BestYearEnd, Ed_Format,
-                         Ed_PurchaseDate, Ed_Compagny})
+                         Ed_PurchaseDate, Ed_Compagny, Ed_Location})
         b->installEventFilter(this);
     connect(Btn_Ok, &QPushButton::clicked, this, &TEnterBottle::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TEnterBottle::reject);
@@ -159,6 +159,20 @@ void TEnterBottle::showEvent(QShowEvent *event)
     if (!m_showing)
         return;
     load();
+    showSupplier();
+    refreshOk();
+    Ed_Code->setFocus();
+    m_showing = false;
+}
+
+void TEnterBottle::setReferenceCommands(std::function<void()> suppliers, std::function<void(const QString &place)> locations)
+{
+    m_suppliers = std::move(suppliers);
+    m_locations = std::move(locations);
+}
+
+void TEnterBottle::showSupplier()
+{
     Ed_Compagny->clear();
     command::guard(m_data.ADOConnection1, [this] {
         Dataset &ds = m_data.Bottle;
@@ -171,13 +185,23 @@ void TEnterBottle::showEvent(QShowEvent *event)
             ds.setValue(QStringLiteral("Id_PurchaseCompagny"), -1);
         }
     });
-    refreshOk();
-    Ed_Code->setFocus();
-    m_showing = false;
 }
 
 bool TEnterBottle::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Ed_Compagny && event->type() == QEvent::MouseButtonDblClick && m_suppliers) {
+        m_suppliers();
+        // The supplier may have been renamed or deleted there.
+        showSupplier();
+        return true;
+    }
+    if (watched == Ed_Location && event->type() == QEvent::MouseButtonDblClick && m_locations) {
+        // The organiser rewrites the stored paths of renamed places.
+        command::guard(m_data.ADOConnection1,
+                       [this] { m_fields->followStoredChanges([this] { m_locations(Ed_Location->text()); }); });
+        refreshOk();
+        return true;
+    }
     if (watched == Ed_Format && event->type() == QEvent::MouseButtonDblClick) {
         command::guard(m_data.ADOConnection1, [this] {
             m_fields->followStoredChanges([this] {
@@ -196,6 +220,8 @@ bool TEnterBottle::eventFilter(QObject *watched, QEvent *event)
             pickDate();
         else if (watched == Ed_Compagny)
             pickSupplier();
+        else if (watched == Ed_Location)
+            chooseLocation();
         else if (watched == Ed_DrinkYearBegin || watched == Ed_DrinkYearEnd || watched == Ed_BestYearBegin
                  || watched == Ed_BestYearEnd)
             pickYear(static_cast<QLineEdit *>(watched), 1990);
@@ -252,6 +278,19 @@ void TEnterBottle::pickSupplier()
             });
         });
     });
+}
+
+void TEnterBottle::chooseLocation()
+{
+    TSelectTreeLocation chooser(m_data, Ed_Location->text(), QStringLiteral("Sélectionnez une localisation"), this);
+    if (chooser.exec() != 1)
+        return;
+    command::guard(m_data.ADOConnection1, [this, &chooser] {
+        m_data.Bottle.ensureEditing();
+        Ed_Location->setText(chooser.path());
+        m_data.Bottle.setValue(QStringLiteral("Location"), chooser.path());
+    });
+    refreshOk();
 }
 
 void TEnterBottle::deleteLocation()

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,10 @@ public:
     TEnterBottle(TDataModule1 &dataModule, const QString &currency, QWidget *parent = nullptr);
 
     void setNewRow(bool on) { m_newRow = on; }
+    // What a double-click on the supplier box and on the location box opens
+    // (the main window's supplier list, the location organiser on the
+    // line's place).
+    void setReferenceCommands(std::function<void()> suppliers, std::function<void(const QString &place)> locations);
     void reject() override;
 
 protected:
@@ -48,11 +53,15 @@ private:
     void pickFormat();
     void pickDate();
     void pickSupplier();
+    void showSupplier();
+    void chooseLocation();
     void deleteLocation();
 
     TDataModule1 &m_data;
     QString m_currency;
     FieldBinding *m_fields;
+    std::function<void()> m_suppliers;
+    std::function<void(const QString &)> m_locations;
     bool m_newRow = false;
     bool m_showing = true;
 };

@@ -4,17 +4,21 @@
 class MainView;
 class TDataModule1;
 
-// The "Paramètrage" menu: the reference data shared by the dossiers. The
-// characteristics tree and the colours are here; producers, suppliers,
-// appellations and locations come with their windows. After each window
-// the wine list is read again, so that changed names reach the cards.
+// The "Paramètrage" menu: the reference data shared by the dossiers
+// (producers, suppliers, geography, locations, characteristics, colours),
+// and the location browser. After each window the wine list is read
+// again, so that changed names reach the cards.
 class ParameterCommands : public CommandFamily
 {
 public:
     ParameterCommands(MainView &main, TDataModule1 &data);
 
     void attach(CommandSet &set) override;
-    void update(const CommandState &) override {}
+    void update(const CommandState &state) override;
+
+    // The location browser on a place (as stored in bottle lines); the
+    // main window goes to the line chosen there.
+    void browseLocations(const QString &path = {});
 
 private:
     template <class Window>
@@ -22,4 +26,6 @@ private:
 
     MainView &m_main;
     TDataModule1 &m_data;
+    CommandSet *m_set = nullptr;
+    QAction *m_browser = nullptr;
 };

@@ -150,6 +150,8 @@ bool WineLinks::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonDblClick && link == Producer && m_producers) {
         m_producers();
+        // The producer may have been renamed or deleted there.
+        show();
         return true;
     }
     if (isEnterKey(event)) {

@@ -62,4 +62,14 @@ input::Rule date()
     return {.kind = Kind::Date, .min = kFirstYear, .max = kLastYear};
 }
 
+input::Rule email()
+{
+    return {.kind = Kind::Email};
+}
+
+input::Rule webSite()
+{
+    return {.kind = Kind::Web};
+}
+
 } // namespace fieldrules

@@ -19,5 +19,8 @@ input::Rule temperature();
 input::Rule money(const QString &currency);
 // Purchase and movement dates.
 input::Rule date();
+// A producer's or supplier's e-mail and web site.
+input::Rule email();
+input::Rule webSite();
 
 } // namespace fieldrules

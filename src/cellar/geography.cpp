@@ -95,4 +95,69 @@ std::optional<Place> placeOfAppellation(Connection &c, qint64 appellation)
     return Place{named(rs, "CountryId", "CountryTitle"), named(rs, "RegionId", "RegionTitle")};
 }
 
+QList<Named> appellationsOf(Connection &c, qint64 region)
+{
+    return namedRows(
+        c.select(QStringLiteral("SELECT Id, Title FROM WINE_APPELLATION WHERE Id_Region=? ORDER BY Title"), {region}),
+        QStringLiteral("Id"), QStringLiteral("Title"));
+}
+
+qint64 add(Connection &c, Level level, const QString &title, qint64 parent)
+{
+    switch (level) {
+    case Level::Country:
+        // Id_File keeps its default, -1: a shared row.
+        c.exec(QStringLiteral("INSERT INTO WINE_COUNTRY (Title) VALUES (?)"), {title});
+        break;
+    case Level::Region:
+        c.exec(QStringLiteral("INSERT INTO WINE_REGION (Id_Country, Title) VALUES (?, ?)"), {parent, title});
+        break;
+    case Level::Appellation:
+        c.exec(QStringLiteral("INSERT INTO WINE_APPELLATION (Id_Region, Title) VALUES (?, ?)"), {parent, title});
+        break;
+    }
+    return c.lastInsertId();
+}
+
+void rename(Connection &c, Level level, qint64 id, const QString &title)
+{
+    c.exec(QStringLiteral("UPDATE %1 SET Title=? WHERE Id=?").arg(table(level)), {title, id});
+}
+
+void remove(Connection &c, Level level, qint64 id)
+{
+    Transaction t(c);
+    switch (level) {
+    case Level::Country:
+        c.exec(QStringLiteral("DELETE FROM WINE_APPELLATION WHERE Id_Region IN (SELECT Id FROM WINE_REGION WHERE Id_Country=?)"),
+               {id});
+        c.exec(QStringLiteral("DELETE FROM WINE_REGION WHERE Id_Country=?"), {id});
+        c.exec(QStringLiteral("DELETE FROM WINE_COUNTRY WHERE Id=?"), {id});
+        break;
+    case Level::Region:
+        c.exec(QStringLiteral("DELETE FROM WINE_APPELLATION WHERE Id_Region=?"), {id});
+        c.exec(QStringLiteral("DELETE FROM WINE_REGION WHERE Id=?"), {id});
+        break;
+    case Level::Appellation:
+        c.exec(QStringLiteral("DELETE FROM WINE_APPELLATION WHERE Id=?"), {id});
+        break;
+    }
+    t.commit();
+}
+
+Below below(Connection &c, Level level, qint64 id)
+{
+    Below b;
+    if (level == Level::Country) {
+        b.regions = c.scalar(QStringLiteral("SELECT COUNT(*) FROM WINE_REGION WHERE Id_Country=?"), {id}).toLongLong();
+        b.appellations = c.scalar(QStringLiteral("SELECT COUNT(*) FROM WINE_APPELLATION WHERE Id_Region IN "
+                                                 "(SELECT Id FROM WINE_REGION WHERE Id_Country=?)"),
+                                  {id})
+                             .toLongLong();
+    } else if (level == Level::Region) {
+        b.appellations = c.scalar(QStringLiteral("SELECT COUNT(*) FROM WINE_APPELLATION WHERE Id_Region=?"), {id}).toLongLong();
+    }
+    return b;
+}
+
 } // namespace geography

@@ -31,4 +31,21 @@ struct Place {
 std::optional<Place> placeOfRegion(Connection &c, qint64 region);
 std::optional<Place> placeOfAppellation(Connection &c, qint64 appellation);
 
+// The appellations of one region, by title.
+QList<Named> appellationsOf(Connection &c, qint64 region);
+// A new row of the level under parent (the country of a region, the
+// region of an appellation; ignored for a country); its Id.
+qint64 add(Connection &c, Level level, const QString &title, qint64 parent);
+void rename(Connection &c, Level level, qint64 id, const QString &title);
+// Deletes the row with the levels below it (a country's regions and their
+// appellations), in one transaction. Wines keep their ids: their editor
+// drops a link to a row that is gone.
+void remove(Connection &c, Level level, qint64 id);
+// How many rows lie below: a country's regions and appellations, a
+// region's appellations (0 regions).
+struct Below {
+    qint64 regions = 0, appellations = 0;
+};
+Below below(Connection &c, Level level, qint64 id);
+
 } // namespace geography

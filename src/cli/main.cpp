@@ -1,6 +1,7 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
 #include "exchangecommands.h"
+#include "locationcommands.h"
 #include "reportcommands.h"
 #include "searchcommands.h"
 #include "tsv.h"
@@ -52,8 +53,11 @@ int usage()
                          "  tonnel-cli --data DOSSIER html sheet|winelist|bottlelist|enter|exit|producers|suppliers\n"
                          "                    [--dossier N] [--wine N] [--from JJ/MM/AAAA] [--to JJ/MM/AAAA] DOSSIER_SORTIE\n"
                          "                    les pages web (index.htm et ses images)\n"
-                         "Sans --dossier, les recherches, l'exportation et l'importation portent sur le dossier qui a\n"
-                         "le plus de vins.\n"
+                         "  tonnel-cli --data DOSSIER locations [--dossier N]\n"
+                         "                    l'arbre des localisations, avec les lignes et les bouteilles rangées à\n"
+                         "                    chaque place\n"
+                         "Sans --dossier, les recherches, les localisations, les rapports, les pages web, l'exportation\n"
+                         "et l'importation portent sur le dossier qui a le plus de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
                          "retours à la ligne des valeurs s'écrivent \\t, \\n et \\r.\n"
                          "Une commande qui écrit est refusée (code 3) tant que le programme ou une autre commande\n"
@@ -229,6 +233,8 @@ int main(int argc, char *argv[])
         return runSql(folder, args[1]);
     if ((args[0] == u"where" || args[0] == u"search") && args.size() >= 2)
         return runSubsystem(folder, args, false, cli::runSearchCommand);
+    if (args[0] == u"locations")
+        return runSubsystem(folder, args, false, cli::runLocationCommand);
     if ((args[0] == u"export" || args[0] == u"import") && args.size() >= 2)
         return runSubsystem(folder, args, args[0] == u"import", cli::runExchangeCommand);
     if ((args[0] == u"report" || args[0] == u"html") && args.size() >= 2)

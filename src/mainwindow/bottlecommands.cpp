@@ -1,6 +1,7 @@
 #include "bottlecommands.h"
 
 #include "catalogue/enterbottle.h"
+#include "catalogue/treelocation.h"
 #include "cellar/movements.h"
 #include "enterexitcellar.h"
 #include "shell/commandguard.h"
@@ -49,6 +50,14 @@ int BottleCommands::EditBottle(qint64 bottle, bool isNew)
         return 2;
     TEnterBottle editor(m_data, m_main.currency(), m_main.widget());
     editor.setNewRow(isNew);
+    const auto suppliers = [this] {
+        if (QAction *list = m_set->action(QStringLiteral("Popup_Param_Compagny")); list && list->isEnabled())
+            list->trigger();
+    };
+    editor.setReferenceCommands(suppliers, [this](const QString &place) {
+        TTreeLocation organiser(m_data, place, m_main.widget());
+        organiser.exec();
+    });
     const int result = editor.exec();
     m_main.ShowWineSummary();
     return result;

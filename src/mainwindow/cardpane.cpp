@@ -1,5 +1,6 @@
 #include "cardpane.h"
 
+#include "shell/carddelegates.h"
 #include "shell/cardmodels.h"
 #include "shell/commandset.h"
 #include "shell/datagrid.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -128,6 +130,8 @@ bool CardPane::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == m_cardView->viewport())
         updateFillers();
+    if (event->type() == QEvent::MouseMove && watched == m_cardView->viewport())
+        followPin(static_cast<QMouseEvent *>(event)->position().toPoint());
     if (event->type() == QEvent::KeyPress && (watched == m_cardView || watched == m_grid)) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
@@ -138,6 +142,23 @@ bool CardPane::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Over a bottle card's active location pin the cursor becomes a pointing hand.
+void CardPane::followPin(const QPoint &pos)
+{
+    const auto *bottles = dynamic_cast<const BottleCardDelegate *>(m_cardView->itemDelegate());
+    if (!bottles)
+        return;
+    const QModelIndex index = m_cardView->indexAt(pos);
+    QStyleOptionViewItem option;
+    option.initFrom(m_cardView);
+    option.rect = m_cardView->visualRect(index);
+    const bool onPin = index.isValid() && !bottles->locationAt(option, index, pos).isEmpty();
+    if (onPin)
+        m_cardView->viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        m_cardView->viewport()->unsetCursor();
 }
 
 bool CardPane::cardKey(int key)

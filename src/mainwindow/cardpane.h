@@ -58,6 +58,7 @@ private:
     // Arrows, Page Up/Down, Home and End move among the cards, never onto a
     // filler row; Enter opens, Delete asks to delete. True when handled.
     bool cardKey(int key);
+    void followPin(const QPoint &pos);
 
     CardListModel &m_cards;
     DatasetModel *m_gridModel;

@@ -95,6 +95,10 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     setCentralWidget(central);
 
     connect(m_panes, &MainPanes::selectionChanged, this, &TMainForm::UpdateCommands);
+    // The pin of a bottle card opens the location browser on its place.
+    connect(m_panes, &MainPanes::locationClicked, this, [this](const QString &location) {
+        command::guard(m_data.ADOConnection1, [&] { m_parameters->browseLocations(location); });
+    });
     // A double-click opens the wine or the line only while "Fiche" could (never on a filler row).
     connect(wines, &CardPane::activated, this, [this] { triggerIfEnabled(QStringLiteral("Act_Edit_Wine")); });
     connect(bottles, &CardPane::activated, this, [this] { triggerIfEnabled(QStringLiteral("Act_Edit_Bottle")); });

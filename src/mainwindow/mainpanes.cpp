@@ -63,7 +63,9 @@ CardPane *MainPanes::bottlePane(const CommandSet &commands)
 {
     m_bottlePane = new CardPane({"Pan_Bottle", "Lab_Bottle", "Lab_Bottle_Value", "Grid_BottleList", "Grid_Bottle"},
                                 kBottleHeading, m_bottleCards, m_bottleGrid, m_cardLayout, false, m_window);
-    m_bottlePane->cards()->setItemDelegate(new BottleCardDelegate(m_bottlePane->cards()));
+    auto *delegate = new BottleCardDelegate(m_bottlePane->cards());
+    delegate->locationClicked = [this](const QString &location) { emit locationClicked(location); };
+    m_bottlePane->cards()->setItemDelegate(delegate);
     m_bottlePane->addButtons(commands, {{"Btn_Add_Bottle", "Act_Add_Bottle"},
                                         {"Btn_Edit_Bottle", "Act_Edit_Bottle"},
                                         {"Btn_Delete_Bottle", "Act_Delete_Bottle"},

@@ -54,6 +54,8 @@ public:
 signals:
     // The chosen wine or line changed: the commands follow.
     void selectionChanged();
+    // The location pin of a bottle card was clicked.
+    void locationClicked(const QString &location);
 
 private:
     void rebuildWineList(qint64 wine, bool reloadThumbnails);

@@ -130,6 +130,20 @@ Reading readNumber(const QString &t, const Rule &rule)
     return {true, qint64(std::llround(value)), {}};
 }
 
+// An e-mail address is name@domain.tld; a web address an optional
+// http(s):// then a host with a dot, then anything but blanks.
+Reading readAddress(const QString &t, Kind kind)
+{
+    static const QRegularExpression email(QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)+$"));
+    static const QRegularExpression web(QStringLiteral("^(https?://)?[^/\\s.:]+(\\.[^/\\s.:]+)+(:[0-9]+)?(/\\S*)?$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (kind == Kind::Email)
+        return email.match(t).hasMatch() ? Reading{true, t, {}}
+                                         : refused(QStringLiteral("Tapez une adresse de la forme nom@domaine.fr."));
+    return web.match(t).hasMatch() ? Reading{true, t, {}}
+                                   : refused(QStringLiteral("Tapez une adresse de la forme www.domaine.fr."));
+}
+
 } // namespace
 
 Reading read(const QString &text, const Rule &rule)
@@ -139,6 +153,8 @@ Reading read(const QString &text, const Rule &rule)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return rule.required ? refused(QStringLiteral("Ce champ est obligatoire.")) : Reading{true, QVariant(), {}};
+    if (rule.kind == Kind::Email || rule.kind == Kind::Web)
+        return readAddress(t, rule.kind);
     return rule.kind == Kind::Date ? readDate(t, rule) : readNumber(t, rule);
 }
 
@@ -164,6 +180,8 @@ QString text(const QVariant &value, const Rule &rule)
         return {};
     switch (rule.kind) {
     case Kind::Text:
+    case Kind::Email:
+    case Kind::Web:
         return value.toString();
     case Kind::Whole:
     case Kind::Year: {

@@ -11,7 +11,8 @@
 // refused. A text that does not read gives a French reason, never a value.
 namespace input {
 
-enum class Kind { Text, Whole, Decimal, Year, Date };
+// Email and Web: addresses whose shape is checked, kept as typed.
+enum class Kind { Text, Whole, Decimal, Year, Date, Email, Web };
 
 struct Rule {
     Kind kind = Kind::Text;

@@ -6,9 +6,12 @@
 #include "shell/stars.h"
 
 #include <QHash>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QtMath>
 
 #include <algorithm>
@@ -722,4 +725,39 @@ QRect BottleCardDelegate::locationIconRect(const QStyleOptionViewItem &option) c
 {
     const Metrics m(option.font);
     return bottleLayout(cardInner(option.rect, m), m, Fonts(option.font)).pin;
+}
+
+QString BottleCardDelegate::locationAt(const QStyleOptionViewItem &option, const QModelIndex &index, const QPoint &pos) const
+{
+    const mainlists::BottleCard *card = bottleCardOf(index);
+    if (!card || card->location.trimmed().isEmpty() || !locationIconRect(option).contains(pos))
+        return {};
+    return card->location;
+}
+
+bool BottleCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QString location = locationAt(option, index, event->pos());
+        if (!location.isEmpty()) {
+            QToolTip::showText(event->globalPos(), location, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+bool BottleCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseButtonRelease && locationClicked) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QString location = locationAt(option, index, mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && !location.isEmpty()) {
+            locationClicked(location);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

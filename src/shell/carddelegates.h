@@ -1,5 +1,6 @@
 #pragma once
 #include <QStyledItemDelegate>
+#include <functional>
 
 // The cards of the main window's two panes, drawn from the records of
 // WineCardModel and BottleCardModel (cardmodels.h). A filler row gets only
@@ -25,4 +26,16 @@ public:
     // Where the location pin of the card in option.rect lies, for the
     // pointing-hand cursor and the click that shows the location.
     QRect locationIconRect(const QStyleOptionViewItem &option) const;
+    // The location of the card under the pin at pos; empty when the pin
+    // is not there or the line has no location.
+    QString locationAt(const QStyleOptionViewItem &option, const QModelIndex &index, const QPoint &pos) const;
+
+    // A click on an active pin, with the line's location.
+    std::function<void(const QString &location)> locationClicked;
+
+    // Over an active pin, the tooltip is the line's location.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
 };

@@ -32,6 +32,11 @@ TEST_F(KeyboardTest, EditorsOpenOnTheirFirstFieldWithADefaultButton)
         {"Act_Exit", "TEnterExitCellar", "Grid_Exit", "Btn_Ok"},
         {"Popup_Param_Color", "TEnterColor", "List_Color", "Btn_Close"},
         {"Popup_Param_Misc", "TTreeMisc", "Tree_Misc", "Btn_Close"},
+        {"Popup_Param_Producer", "TListProducer", "Grid_Compagny", "Btn_Close"},
+        {"Popup_Param_Compagny", "TListCompagny", "Grid_Compagny", "Btn_Close"},
+        {"Popup_Param_Appellations", "TEnterAppellations", "List_Country", "Btn_Close"},
+        {"Popup_Param_Location", "TTreeLocation", "Tree_Location", "Btn_Close"},
+        {"Localisationencave1", "TTree", "Tree_Location", "Btn_Ok"},
         {"Popup_File_Edit", "TEnterFile", "Ed_Name", "Btn_Ok"},
         {"Popup_Tools_DataBase_History", "TBackupList", "Grid_Backup", "Btn_Close"},
     };

@@ -86,8 +86,8 @@ TEST_F(MainFormTest, CommandsFollowTheState)
     EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Lists")->isEnabled());
     EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_WineAlarm")->isHidden()); // the sample has a wine in alarm
     // Windows still to come are shown, disabled, and say so.
-    EXPECT_FALSE(command("Popup_Param_Producer")->isEnabled());
-    EXPECT_EQ(command("Popup_Param_Producer")->toolTip(), QStringLiteral("Bientôt disponible"));
+    EXPECT_FALSE(command("Popup_File_Properties")->isEnabled());
+    EXPECT_EQ(command("Popup_File_Properties")->toolTip(), QStringLiteral("Bientôt disponible"));
     EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_Sort_Wine")->isEnabled());
     EXPECT_EQ(child<QToolButton>(*m_form, "Btn_Sort_Wine")->toolTip(), QStringLiteral("Bientôt disponible"));
     EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Add_Wine")->isEnabled());

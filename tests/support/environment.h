@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/desktop.h"
 #include "platform/prompt.h"
 
 #include <QTemporaryDir>
@@ -18,7 +19,7 @@ private:
 
 // Runs the program's tests in that environment, under an application of
 // the given class, with the prompt service answering instead of showing
-// anything.
+// anything and the desktop's programs never started.
 template <class Application>
 int runTests(int argc, char **argv)
 {
@@ -26,5 +27,6 @@ int runTests(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     Application application(argc, argv);
     prompt::setTestMode(true);
+    desktop::setTestMode(true);
     return RUN_ALL_TESTS();
 }

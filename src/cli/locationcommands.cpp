@@ -1,0 +1,53 @@
+#include "locationcommands.h"
+#include "dossierchoice.h"
+#include "tsv.h"
+
+#include "cellar/locations.h"
+#include "storage/bootstrap.h"
+#include "storage/datamodule.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace cli {
+
+int runLocationCommand(const QString &dataFolder, const QStringList &args)
+{
+    std::optional<qint64> asked;
+    if (args.size() == 3 && args[1] == u"--dossier") {
+        bool ok = false;
+        asked = args[2].toLongLong(&ok);
+        if (!ok)
+            return 2;
+    } else if (args.size() != 1) {
+        return 2;
+    }
+    app::Folders folders;
+    folders.program = app::findProgramFolder();
+    folders.userData = dataFolder;
+    TDataModule1 data;
+    try {
+        data.connectTo(DbSettings::load(folders));
+        if (!data.isConnected()) {
+            std::fprintf(
+                stderr, "%s\n",
+                (QStringLiteral("Base de données introuvable : ") + data.settings().databasePath()).toUtf8().constData());
+            return 1;
+        }
+        QString error;
+        const auto dossier = chooseDossier(data.ADOConnection1, asked, &error);
+        if (!dossier) {
+            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+            return 1;
+        }
+        tsv::printLine(QStringLiteral("Localisation\tLignes\tBouteilles"));
+        for (const QString &line : locations::report(data.ADOConnection1, *dossier))
+            tsv::printLine(line);
+        return 0;
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+}
+
+} // namespace cli
