@@ -8,12 +8,15 @@
 //                     against decoding it whole;
 //   store_picture     what storing it as a wine's picture costs: the copy of
 //                     the file and its two thumbnails (150 × 150 and 65 × 65,
-//                     each decoded from the file and encoded as a bitmap),
-//                     against the same with whole decodes; the goal is 100 ms;
+//                     each decoded from the file at a reduced scale still at
+//                     least twice the box, and encoded as a bitmap), through
+//                     the store's own functions, against the same with whole
+//                     decodes; the goal is 100 ms;
 //   store_bitmap      storing a 4000 × 3000 picture that is not a JPEG: the
 //                     JPEG written at quality 100 and the two thumbnails.
 // --keep DIR leaves the picture and its thumbnails there to look at.
 #include "platform/pictures.h"
+#include "cellar/picturestore.h"
 #include "platform/jpeg.h"
 
 #include <QBuffer>
@@ -43,7 +46,7 @@ double median(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
-void report(const char *name, int n, double ms, double baseline)
+void printResult(const char *name, int n, double ms, double baseline)
 {
     std::printf("{\"name\":\"%s\",\"n\":%d,\"ms\":%.3f,\"baseline_ms\":%.3f,\"ratio\":%.3f}\n", name, n, ms, baseline,
                 ms / baseline);
@@ -116,26 +119,31 @@ int main(int argc, char *argv[])
     const QSize big(150, 150), small(65, 65);
 
     const double whole = median(runs, [&] { decoded(source, {}); });
-    report("decode_thumbnail", runs, median(runs, [&] { decoded(source, big); }), whole);
+    printResult("decode_thumbnail", runs, median(runs, [&] { decoded(source, big); }), whole);
 
-    const auto store = [&](bool reduced) {
+    // What the wine editor's store runs, without the row's two updates.
+    const auto store = [&] {
+        pictures::bitmapBytes(pictures::thumbnailOf(source, big));
+        pictures::writePictureFile(source, target, {});
+        pictures::bitmapBytes(pictures::thumbnailOf(source, small));
+    };
+    const auto naive = [&] {
         QFile::remove(target);
         QFile::copy(source, target);
-        bitmap(MakeThumbnail(decoded(source, reduced ? big : QSize()), big));
-        bitmap(MakeThumbnail(decoded(source, reduced ? small : QSize()), small));
+        bitmap(MakeThumbnail(decoded(source, {}), big));
+        bitmap(MakeThumbnail(decoded(source, {}), small));
     };
-    const double naive = median(runs, [&] { store(false); });
-    report("store_picture", runs, median(runs, [&] { store(true); }), naive);
+    printResult("store_picture", runs, median(runs, store), median(runs, naive));
 
     const double writeOnly = median(runs, [&] { WriteJpeg(picture, target, 100); });
-    report("store_bitmap", runs,
-           median(runs,
-                  [&] {
-                      WriteJpeg(LimitPictureSize(picture, 5000), target, 100);
-                      bitmap(MakeThumbnail(picture, big));
-                      bitmap(MakeThumbnail(picture, small));
-                  }),
-           writeOnly);
+    printResult("store_bitmap", runs,
+                median(runs,
+                       [&] {
+                           WriteJpeg(LimitPictureSize(picture, 5000), target, 100);
+                           bitmap(MakeThumbnail(picture, big));
+                           bitmap(MakeThumbnail(picture, small));
+                       }),
+                writeOnly);
 
     if (keepAt > 0) {
         MakeThumbnail(decoded(source, big), big).save(folder + QStringLiteral("/thumbnail150.png"));

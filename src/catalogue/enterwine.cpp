@@ -3,21 +3,25 @@
 #include "cellar/characteristics.h"
 #include "cellar/colours.h"
 #include "cellar/fieldrules.h"
+#include "cellar/mail.h"
 #include "cellar/wines.h"
 #include "fieldbinding.h"
+#include "picturebox.h"
 #include "platform/prompt.h"
+#include "sendemail.h"
 #include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
 #include "shell/formboxes.h"
 #include "shell/picklogic.h"
-#include "shell/soon.h"
 #include "shell/stars.h"
 #include "shell/strlist.h"
+#include "storage/appsettings.h"
 #include "storage/datamodule.h"
 #include "treemisc.h"
 #include "valuelists.h"
 #include "winebottles.h"
 #include "winecustompage.h"
+#include "winedocuments.h"
 #include "winehistory.h"
 #include "winelinks.h"
 
@@ -63,10 +67,18 @@ TEnterWine::TEnterWine(TDataModule1 &dataModule, Commands commands, const QStrin
     PageControl->addTab(m_custom, QStringLiteral("Personnalisé"));
     PageControl->addTab(m_history->page(WineHistory::Kind::Enter, PageControl), QStringLiteral("Entrées"));
     PageControl->addTab(m_history->page(WineHistory::Kind::Exit, PageControl), QStringLiteral("Sorties"));
-    PageControl->addTab(new QWidget(PageControl), QStringLiteral("Documents"));
-    // Pictures and documents arrive with their own windows.
-    PageControl->setTabEnabled(Documents, false);
-    PageControl->setTabToolTip(Documents, soon::kText);
+    WineDocuments::Hooks hooks;
+    hooks.store = [this] { return pictures::StoreSettings{settings().maxWidth, settings().jpegQuality}; };
+    hooks.scanSource = settings().twainSource;
+    hooks.scanOptions = settings().showTwainUi;
+    if (mail::SmtpSettingsComplete(settings()))
+        hooks.mail = [this](const QStringList &entries, const QList<QImage> &icons) {
+            TSendEmail window(settings(), this);
+            window.setAttachments(entries, icons);
+            window.exec();
+        };
+    m_documents = new WineDocuments(m_data, std::move(hooks), PageControl);
+    PageControl->addTab(m_documents, QStringLiteral("Documents"));
     PageControl->setCurrentIndex(General);
     connect(PageControl, &QTabWidget::currentChanged, this, &TEnterWine::pageChanged);
     // Made after the pages, so that the keyboard starts on the wine's title.
@@ -144,19 +156,18 @@ QWidget *TEnterWine::buildGeneralPage()
             [this] { pickCharacteristic(Ed_Classification, QStringLiteral("Classement")); });
     connect(Btn_Color, &QToolButton::clicked, this, &TEnterWine::pickColour);
 
-    // The wine's picture: shown, chosen and removed with the documents.
-    Img_Wine = new QLabel(page);
-    Img_Wine->setObjectName(QStringLiteral("Img_Wine"));
-    Img_Wine->setFixedSize(150, 150);
-    Img_Wine->setAlignment(Qt::AlignCenter);
-    Img_Wine->setFrameShape(QFrame::StyledPanel);
-    Img_Wine->setStyleSheet(QStringLiteral("QLabel { background: white; color: #9a9a9a; }"));
-    Btn_Picture_Select = dialogButton(page, "Btn_Picture_Select", QStringLiteral("Sélectionner"));
-    Btn_Picture_Select->setMinimumWidth(0);
-    Btn_Picture_Select->setAutoDefault(false);
-    Btn_Picture_Delete = dropButton(page, "Btn_Picture_Delete", QStringLiteral("✕"));
-    soon::mark(Btn_Picture_Select);
-    soon::mark(Btn_Picture_Delete);
+    // The wine's picture; choosing or removing it posts the row.
+    m_picture = new PictureBox(
+        m_data,
+        {&m_data.Wine,
+         QStringLiteral("Wine"),
+         QStringLiteral("WINE"),
+         {{QStringLiteral("ImgMini1"), {150, 150}}, {QStringLiteral("ImgMini2"), {65, 65}}}},
+        [this] {
+            return pictures::StoreSettings{settings().maxWidth, settings().jpegQuality};
+        },
+        page);
+    connect(m_picture, &PictureBox::changed, this, &TEnterWine::refreshCommands);
 
     List_Food = new QListWidget(page);
     List_Food->setObjectName(QStringLiteral("List_Food"));
@@ -197,9 +208,7 @@ QWidget *TEnterWine::buildGeneralPage()
     ids->addWidget(Rating, 6, 3, Qt::AlignLeft | Qt::AlignVCenter);
 
     auto *picture = new QVBoxLayout;
-    picture->addWidget(label(QStringLiteral("Image")));
-    picture->addWidget(Img_Wine);
-    picture->addLayout(boxRow({Btn_Picture_Select, Btn_Picture_Delete}));
+    picture->addWidget(m_picture);
     picture->addStretch(1);
 
     auto *top = new QHBoxLayout;
@@ -257,17 +266,18 @@ void TEnterWine::showEvent(QShowEvent *event)
         Rating->setRate(w.isNull(QStringLiteral("Rate")) ? 0 : int(w.integer(QStringLiteral("Rate"))));
         List_Food->clear();
         List_Food->addItems(wine::splitFood(w.text(QStringLiteral("Food"))));
-        const QImage picture = QImage::fromData(w.value(QStringLiteral("ImgMini1")).toByteArray());
-        if (picture.isNull())
-            Img_Wine->setText(QStringLiteral("Aucune image"));
-        else
-            Img_Wine->setPixmap(
-                QPixmap::fromImage(picture.scaled(Img_Wine->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        m_picture->load();
         m_bottles->load(wineId(), -1);
     });
     refreshCommands();
     Ed_Title->setFocus();
     m_showing = false;
+}
+
+const AppSettings &TEnterWine::settings() const
+{
+    static const AppSettings defaults;
+    return m_commands.settings ? *m_commands.settings : defaults;
 }
 
 qint64 TEnterWine::wineId() const
@@ -353,6 +363,10 @@ void TEnterWine::pageChanged(int index)
             m_history->show(index == Exit ? WineHistory::Kind::Exit : WineHistory::Kind::Enter, wineId());
         else
             m_history->close();
+        if (index == Documents)
+            m_documents->load(wineId());
+        else
+            m_documents->clear();
     });
     refreshCommands();
 }

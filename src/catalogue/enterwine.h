@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <functional>
 
+struct AppSettings;
 class FieldBinding;
+class PictureBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -15,6 +17,7 @@ class TDataModule1;
 class TRating;
 class WineCustomPage;
 class WineBottles;
+class WineDocuments;
 class WineHistory;
 class WineLinks;
 
@@ -33,6 +36,8 @@ public:
         std::function<int(qint64 bottle)> editBottle;
         std::function<int(qint64 wine)> exitBottles; // 1 when bottles were taken out
         std::function<void()> producers;             // the producer list, when there is one
+        // Pictures, scanner and e-mail settings; the defaults when none.
+        const AppSettings *settings = nullptr;
     };
 
     TEnterWine(TDataModule1 &dataModule, Commands commands, const QString &currency, QWidget *parent = nullptr);
@@ -52,6 +57,7 @@ protected:
 private:
     QWidget *buildGeneralPage();
     qint64 wineId() const;
+    const AppSettings &settings() const;
 
     void pickCharacteristic(QLineEdit *box, const QString &branch);
     void pickColour();
@@ -81,8 +87,7 @@ private:
     QListWidget *List_Food;
     QToolButton *Btn_Food_Add, *Btn_Food_Delete;
     QPlainTextEdit *Ed_Remark1;
-    QLabel *Img_Wine;
-    QPushButton *Btn_Picture_Select;
-    QToolButton *Btn_Picture_Delete;
+    PictureBox *m_picture;
+    WineDocuments *m_documents;
     QPushButton *Btn_Ok, *Btn_Cancel;
 };

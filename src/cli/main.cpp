@@ -2,6 +2,7 @@
 // as the program.
 #include "exchangecommands.h"
 #include "locationcommands.h"
+#include "mailcommand.h"
 #include "reportcommands.h"
 #include "searchcommands.h"
 #include "tsv.h"
@@ -56,6 +57,8 @@ int usage()
                          "  tonnel-cli --data DOSSIER locations [--dossier N]\n"
                          "                    l'arbre des localisations, avec les lignes et les bouteilles rangées à\n"
                          "                    chaque place\n"
+                         "  tonnel-cli --data DOSSIER mail --to ADRESSE [--subject SUJET] [--body TEXTE] FICHIER...\n"
+                         "                    envoie les fichiers par e-mail avec les paramètres SMTP du programme\n"
                          "Sans --dossier, les recherches, les localisations, les rapports, les pages web, l'exportation\n"
                          "et l'importation portent sur le dossier qui a le plus de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
@@ -239,6 +242,10 @@ int main(int argc, char *argv[])
         return runSubsystem(folder, args, args[0] == u"import", cli::runExchangeCommand);
     if ((args[0] == u"report" || args[0] == u"html") && args.size() >= 2)
         return runSubsystem(folder, args, false, cli::runReportCommand);
+    if (args[0] == u"mail") {
+        const int status = cli::runMailCommand(folder, args);
+        return status == 2 ? usage() : status;
+    }
     if ((args[0] == u"backup" && args.size() <= 2) || (args[0] == u"restore" && args.size() == 2)
         || (args[0] == u"compact" && args.size() == 1))
         return runMaintenance(folder, args);

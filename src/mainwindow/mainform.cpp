@@ -3,6 +3,7 @@
 #include "bottlecommands.h"
 #include "cardpane.h"
 #include "catalogue/parametercommands.h"
+#include "catalogue/propertiescommands.h"
 #include "cellar/mainlists.h"
 #include "cellar/money.h"
 #include "cellar/sortfiles.h"
@@ -58,7 +59,7 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
 
     m_commands = new CommandSet(m_data.ADOConnection1, this);
     m_bottles = std::make_unique<BottleCommands>(*this, m_data);
-    m_wines = std::make_unique<WineCommands>(*this, m_data, *m_bottles);
+    m_wines = std::make_unique<WineCommands>(*this, m_data, *m_bottles, m_settings);
     m_dossiers = std::make_unique<DossierCommands>(*this, m_data, m_folders);
     m_lists = std::make_unique<ListCommands>(*this, m_data, m_folders);
     m_parameters = std::make_unique<ParameterCommands>(*this, m_data);
@@ -68,10 +69,11 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_reports = std::make_unique<ReportCommands>(*this, m_data, m_folders);
     m_html = std::make_unique<HtmlCommands>(*this, m_data, m_folders);
     m_searches = std::make_unique<SearchCommands>(*this, m_data, m_folders.userData);
+    m_properties = std::make_unique<PropertiesCommands>(*this, m_settings, m_folders.settingsFile());
     for (CommandFamily *family :
          std::initializer_list<CommandFamily *>{m_bottles.get(), m_wines.get(), m_dossiers.get(), m_lists.get(),
                                                 m_parameters.get(), m_maintenance.get(), m_exchange.get(), m_help.get(),
-                                                m_reports.get(), m_html.get(), m_searches.get()})
+                                                m_reports.get(), m_html.get(), m_searches.get(), m_properties.get()})
         m_commands->add(*family);
     m_commands->fillMenuBar(menuBar());
 

@@ -15,6 +15,7 @@ class DbError;
 class DossierCommands;
 class ExchangeCommands;
 class HelpCommands;
+class PropertiesCommands;
 class LeftBar;
 class ListCommands;
 class MainPanes;
@@ -117,4 +118,5 @@ private:
     std::unique_ptr<ReportCommands> m_reports;
     std::unique_ptr<HtmlCommands> m_html;
     std::unique_ptr<SearchCommands> m_searches;
+    std::unique_ptr<PropertiesCommands> m_properties;
 };

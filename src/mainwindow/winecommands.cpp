@@ -10,10 +10,11 @@
 
 #include <QAction>
 
-WineCommands::WineCommands(MainView &main, TDataModule1 &data, BottleCommands &bottles)
+WineCommands::WineCommands(MainView &main, TDataModule1 &data, BottleCommands &bottles, const AppSettings &settings)
     : m_main(main)
     , m_data(data)
     , m_bottles(bottles)
+    , m_settings(settings)
 {
 }
 
@@ -47,6 +48,7 @@ int WineCommands::EditWine(qint64 wine, bool isNew)
         if (QAction *producers = m_set->action(QStringLiteral("Popup_Param_Producer")); producers->isEnabled())
             producers->trigger();
     };
+    commands.settings = &m_settings;
     TEnterWine editor(m_data, std::move(commands), m_main.currency(), m_main.widget());
     editor.setNewRow(isNew);
     editor.setBottleSortKey(m_main.bottleSortKey());

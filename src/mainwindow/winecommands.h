@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/commandset.h"
 
+struct AppSettings;
 class BottleCommands;
 class MainView;
 class QAction;
@@ -11,7 +12,7 @@ class TDataModule1;
 class WineCommands : public CommandFamily
 {
 public:
-    WineCommands(MainView &main, TDataModule1 &data, BottleCommands &bottles);
+    WineCommands(MainView &main, TDataModule1 &data, BottleCommands &bottles, const AppSettings &settings);
 
     void attach(CommandSet &set) override;
     void update(const CommandState &state) override;
@@ -31,6 +32,7 @@ private:
     MainView &m_main;
     TDataModule1 &m_data;
     BottleCommands &m_bottles;
+    const AppSettings &m_settings;
     CommandSet *m_set = nullptr;
     QAction *m_add = nullptr, *m_edit = nullptr, *m_delete = nullptr;
 };

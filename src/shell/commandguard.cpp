@@ -2,6 +2,7 @@
 
 #include "platform/cabinet.h"
 #include "platform/connection.h"
+#include "platform/platformerror.h"
 #include "platform/prompt.h"
 
 namespace command {
@@ -29,6 +30,9 @@ bool guard(Connection *db, const std::function<void()> &action, const QString &f
         // The French text of what happened, with the engine's own as a detail line.
         show(failure, e.message());
     } catch (const cabinet::Error &e) {
+        show(failure, e.message());
+    } catch (const PlatformError &e) {
+        // Pictures, e-mail, scanner: their messages are meant for the user as they are.
         show(failure, e.message());
     } catch (const std::exception &e) {
         show(failure, QStringLiteral("Erreur inattendue : ") + QString::fromUtf8(e.what()));

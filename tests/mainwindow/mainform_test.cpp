@@ -85,9 +85,9 @@ TEST_F(MainFormTest, CommandsFollowTheState)
     EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Delete_Wine")->isEnabled());
     EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Lists")->isEnabled());
     EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_WineAlarm")->isHidden()); // the sample has a wine in alarm
-    // Windows still to come are shown, disabled, and say so.
-    EXPECT_FALSE(command("Popup_File_Properties")->isEnabled());
-    EXPECT_EQ(command("Popup_File_Properties")->toolTip(), QStringLiteral("Bientôt disponible"));
+    // The dossier's properties are bound; windows still to come are shown, disabled, and say so.
+    EXPECT_TRUE(command("Popup_File_Properties")->isEnabled());
+    EXPECT_NE(command("Popup_File_Properties")->toolTip(), QStringLiteral("Bientôt disponible"));
     EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_Sort_Wine")->isEnabled());
     EXPECT_EQ(child<QToolButton>(*m_form, "Btn_Sort_Wine")->toolTip(), QStringLiteral("Bientôt disponible"));
     EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Add_Wine")->isEnabled());

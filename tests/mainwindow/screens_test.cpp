@@ -81,6 +81,7 @@ TEST_F(ScreensTest, EveryEditorFitsA1366By768Screen)
         {"Localisationencave1", "location-browser"},
         {"Popup_File_Edit", "dossier"},
         {"Popup_Tools_DataBase_History", "backups"},
+        {"Popup_File_Properties", "properties"},
     };
     for (const auto &e : editors) {
         SCOPED_TRACE(e.command);
