@@ -79,6 +79,22 @@ QString historyReportCondition(qint64 dossier, Kind kind)
         .arg(int(kind));
 }
 
+std::optional<Period> period(Connection &c, qint64 dossier, Kind kind)
+{
+    const auto date = [&](const char *order) {
+        return c
+            .scalar(QStringLiteral("SELECT TOP 1 ActionDate FROM HISTORIC WHERE Id_File=? AND ActionType=? AND ActionDate <> null "
+                                   "ORDER BY ActionDate ")
+                        + QLatin1String(order),
+                    {dossier, int(kind)})
+            .toDate();
+    };
+    const QDate first = date("ASC");
+    if (!first.isValid())
+        return std::nullopt;
+    return Period{first, date("DESC")};
+}
+
 void remove(Connection &c, qint64 movement)
 {
     c.exec(QStringLiteral("DELETE FROM HISTORIC WHERE Id=?"), {movement});

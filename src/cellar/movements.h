@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Connection;
 class TDataModule1;
@@ -23,6 +24,12 @@ QString historyOfWine(Kind kind, qint64 wine);
 QString historyOfYear(qint64 dossier, Kind kind, int year);
 // The same dossier and kind for a printed history, the year to follow.
 QString historyReportCondition(qint64 dossier, Kind kind);
+// First and last date of the dossier's movements of the kind; nothing when
+// it has none.
+struct Period {
+    QDate first, last;
+};
+std::optional<Period> period(Connection &c, qint64 dossier, Kind kind);
 // Deletes one movement; the bottle lines stay as they are.
 void remove(Connection &c, qint64 movement);
 

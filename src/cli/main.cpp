@@ -4,6 +4,7 @@
 #include "locationcommands.h"
 #include "mailcommand.h"
 #include "savedqueries.h"
+#include "reportcommands.h"
 #include "searchcommands.h"
 #include "tsv.h"
 #include "viewcommands.h"
@@ -20,8 +21,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -49,6 +53,12 @@ int usage()
                          "                    sans --script ; SÉP : Tabulation, \"Point virgule\", Virgule, Espace ou le texte)\n"
                          "  tonnel-cli --data DOSSIER import FICHIER [--dossier N | --new-dossier NOM] [--separator SÉP]\n"
                          "                    importe un fichier texte ; ses colonnes sont liées par leur nom\n"
+                         "  tonnel-cli --data DOSSIER report NOM [--dossier N] [--wine N] [--where TEXTE] --pdf SORTIE.pdf\n"
+                         "                    un rapport imprimé en PDF (NOM : WineFich, Winelist, Bottlelist,\n"
+                         "                    WineStocklist, HistoricEnter, HistoricExit, ProducerCompagny, PurchaseCompagny)\n"
+                         "  tonnel-cli --data DOSSIER html sheet|winelist|bottlelist|enter|exit|producers|suppliers\n"
+                         "                    [--dossier N] [--wine N] [--from JJ/MM/AAAA] [--to JJ/MM/AAAA] DOSSIER_SORTIE\n"
+                         "                    les pages web (index.htm et ses images)\n"
                          "  tonnel-cli --data DOSSIER locations [--dossier N]\n"
                          "                    l'arbre des localisations, avec les lignes et les bouteilles rangées à\n"
                          "                    chaque place\n"
@@ -60,8 +70,9 @@ int usage()
                          "  tonnel-cli --data DOSSIER stat FICHIER|CHEMIN [--dossier N]\n"
                          "                    le tableau d'une statistique (fichier .stq ou chemin de titres) :\n"
                          "                    chaque valeur, son nombre ou sa somme, son pourcentage, puis le total\n"
-                         "Sans --dossier, les recherches, les localisations, les requêtes, les statistiques,\n"
-                         "l'exportation et l'importation portent sur le dossier qui a le plus de vins.\n"
+                         "Sans --dossier, les recherches, les localisations, les requêtes, les statistiques, les\n"
+                         "rapports, les pages web, l'exportation et l'importation portent sur le dossier qui a le plus\n"
+                         "de vins.\n"
                          "Le résultat d'un SELECT s'écrit en colonnes séparées par des tabulations ; tabulations et\n"
                          "retours à la ligne des valeurs s'écrivent \\t, \\n et \\r.\n"
                          "Une commande qui écrit est refusée (code 3) tant que le programme ou une autre commande\n"
@@ -204,11 +215,23 @@ int runInit(const QString &folder)
     return enter(lock, prepared->db, prepared->folders.userData, true) ? 0 : kFolderInUse;
 }
 
+// Laying a report out measures text with the fonts, which only a
+// QGuiApplication gives; on the offscreen platform it needs no display.
+bool needsFonts(int argc, char *argv[])
+{
+    return argc > 3 && std::strcmp(argv[1], "--data") == 0 && std::strcmp(argv[3], "report") == 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    const bool fonts = needsFonts(argc, argv);
+    if (fonts)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> owner =
+        fonts ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    const QCoreApplication &application = *owner;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QStringList args = application.arguments().mid(1);
     QString data;
@@ -233,6 +256,8 @@ int main(int argc, char *argv[])
         return runSubsystem(folder, args, false, cli::runSavedQueryCommand);
     if ((args[0] == u"export" || args[0] == u"import") && args.size() >= 2)
         return runSubsystem(folder, args, args[0] == u"import", cli::runExchangeCommand);
+    if ((args[0] == u"report" || args[0] == u"html") && args.size() >= 2)
+        return runSubsystem(folder, args, false, cli::runReportCommand);
     if (args[0] == u"mail") {
         const int status = cli::runMailCommand(folder, args);
         return status == 2 ? usage() : status;

@@ -43,3 +43,9 @@ void TBottleList::refresh()
     query().setFilterLine(mainlists::wineFilter(m_dossier) + condition.replace(QStringLiteral("%year"), year));
     reopen();
 }
+
+reports::Request TBottleList::printRequest() const
+{
+    const QString y = QString::number(year());
+    return {report().name, report().title + y, {.where = QString(report().condition).replace(QStringLiteral("%year"), y)}};
+}

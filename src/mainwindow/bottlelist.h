@@ -15,6 +15,9 @@ public:
 
     // Shows the year and runs the query for it.
     void refresh() override;
+    // The report of the year shown: "%year" replaced in its condition, the
+    // year after its title.
+    reports::Request printRequest() const override;
 
     qint64 selectedWine() const { return currentKey(QStringLiteral("WineId")); }
     qint64 selectedBottle() const { return currentKey(QStringLiteral("BottleId")); }

@@ -25,18 +25,25 @@ void THistoricList::refresh()
     reopen();
 }
 
+reports::Request THistoricList::printRequest() const
+{
+    const QString y = QString::number(year());
+    return {report().name, report().title + y, {.where = report().condition + y}};
+}
+
 namespace movements {
 
-std::optional<Chosen> showHistory(THistoricList::Kind kind, Connection &connection, qint64 dossier, const QString &currency,
+std::optional<Chosen> showHistory(THistoricList::Kind kind, Connection &connection, qint64 dossier, const reports::Setup &output,
                                   QWidget *parent, int year)
 {
     Dataset query(connection, QStringLiteral("HistoricList"), historicList());
-    THistoricList window(query, kind, currency, parent);
+    THistoricList window(query, kind, output.currency, parent);
     const bool exits = kind == THistoricList::Kind::Exit;
     const QString condition = historyReportCondition(dossier, kind);
     window.setReport(
         {exits ? QStringLiteral("HistoricExit") : QStringLiteral("HistoricEnter"), condition, QString(),
-         exits ? QStringLiteral("Historique des sorties de cave en ") : QStringLiteral("Historique des entrées en cave en ")});
+         exits ? QStringLiteral("Historique des sorties de cave en ") : QStringLiteral("Historique des entrées en cave en ")},
+        output);
     window.setDossier(dossier);
     window.setYear(year);
     if (window.exec() != QDialog::Accepted || window.selectedWine() < 0)

@@ -19,6 +19,8 @@ public:
     void setDossier(qint64 dossier) { m_dossier = dossier; }
     // Shows the year and runs the query for it.
     void refresh() override;
+    // The report of the year shown: the year after its condition and its title.
+    reports::Request printRequest() const override;
 
     qint64 selectedWine() const { return currentKey(QStringLiteral("Id_Wine")); }
     qint64 selectedBottle() const { return currentKey(QStringLiteral("Id_Bottle")); }
@@ -34,6 +36,6 @@ struct Chosen {
     qint64 bottle = -1;
 };
 // Sets up and shows the history of the kind modally; the chosen movement on OK.
-std::optional<Chosen> showHistory(THistoricList::Kind kind, Connection &connection, qint64 dossier, const QString &currency,
+std::optional<Chosen> showHistory(THistoricList::Kind kind, Connection &connection, qint64 dossier, const reports::Setup &output,
                                   QWidget *parent, int year);
 } // namespace movements

@@ -8,9 +8,10 @@
 #include <QAction>
 #include <QDate>
 
-ListCommands::ListCommands(MainView &main, TDataModule1 &data)
+ListCommands::ListCommands(MainView &main, TDataModule1 &data, const app::Folders &folders)
     : m_main(main)
     , m_data(data)
+    , m_folders(folders)
 {
 }
 
@@ -33,12 +34,17 @@ void ListCommands::update(const CommandState &state)
     m_alarm->setVisible(state.dossierOpen && state.alarm);
 }
 
+reports::Setup ListCommands::output() const
+{
+    return {m_folders.reports(), m_data.dataFolder(), m_main.currency()};
+}
+
 void ListCommands::showList(int kind)
 {
     if (m_main.currentDossier() < 0)
         return;
-    const auto choice = speciallists::show(speciallists::Kind(kind), m_data.ADOConnection1, m_main.currentDossier(),
-                                           m_main.currency(), m_main.widget(), QDate::currentDate().year());
+    const auto choice = speciallists::show(speciallists::Kind(kind), m_data.ADOConnection1, m_main.currentDossier(), output(),
+                                           m_main.widget(), QDate::currentDate().year());
     if (!choice)
         return;
     if (choice->bottle >= 0)
@@ -53,7 +59,7 @@ void ListCommands::showHistory(bool exits)
         return;
     const auto choice =
         movements::showHistory(exits ? THistoricList::Kind::Exit : THistoricList::Kind::Enter, m_data.ADOConnection1,
-                               m_main.currentDossier(), m_main.currency(), m_main.widget(), QDate::currentDate().year());
+                               m_main.currentDossier(), output(), m_main.widget(), QDate::currentDate().year());
     if (choice)
         m_main.SelectWineAndBottle(choice->wine, choice->bottle);
 }

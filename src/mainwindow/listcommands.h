@@ -1,5 +1,7 @@
 #pragma once
+#include "exchange/reports.h"
 #include "shell/commandset.h"
+#include "storage/appfolders.h"
 
 class MainView;
 class QAction;
@@ -12,7 +14,7 @@ class TDataModule1;
 class ListCommands : public CommandFamily
 {
 public:
-    ListCommands(MainView &main, TDataModule1 &data);
+    ListCommands(MainView &main, TDataModule1 &data, const app::Folders &folders);
 
     void attach(CommandSet &set) override;
     void update(const CommandState &state) override;
@@ -20,9 +22,12 @@ public:
 private:
     void showList(int kind);
     void showHistory(bool exits);
+    // Where the lists' print buttons find the reports.
+    reports::Setup output() const;
 
     MainView &m_main;
     TDataModule1 &m_data;
+    app::Folders m_folders;
     CommandSet *m_set = nullptr;
     QList<QAction *> m_lists;
     QAction *m_alarm = nullptr;

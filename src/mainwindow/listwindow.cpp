@@ -1,9 +1,9 @@
 #include "listwindow.h"
 #include "cellar/sortfiles.h"
+#include "exchange/datamodulereport.h"
 
 #include "platform/dataset.h"
 #include "shell/commandguard.h"
-#include "shell/soon.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -95,14 +95,16 @@ ListWindow::ListWindow(Dataset &query, const QString &name, const QString &keyFi
 
     Btn_Print->setObjectName(QStringLiteral("Btn_Print"));
     Btn_Print->setAutoDefault(false);
-    // Printing arrives with the reports.
-    soon::mark(Btn_Print);
+    Btn_Print->setToolTip(QStringLiteral("Imprimer"));
+    // Until the caller says what to print.
+    Btn_Print->setEnabled(false);
     Btn_Ok->setObjectName(QStringLiteral("Btn_Ok"));
     Btn_Ok->setDefault(true);
     Btn_Ok->setEnabled(false);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     for (QPushButton *b : {Btn_Print, Btn_Ok, Btn_Cancel})
         b->setMinimumWidth(96);
+    connect(Btn_Print, &QPushButton::clicked, this, command::guarded(query.connection(), [this] { print(); }));
     connect(Btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_YearPrev, &QToolButton::clicked, this, [this] { setYear(m_year - 1); });
@@ -132,6 +134,28 @@ void ListWindow::setTitle(const QString &title)
     m_title = title;
     Lab_Title->setText(title.trimmed());
     setWindowTitle(title.trimmed());
+}
+
+void ListWindow::setReport(const ListReport &report, const reports::Setup &setup)
+{
+    m_report = report;
+    m_setup = setup;
+    Btn_Print->setEnabled(!report.name.isEmpty() && !setup.folder.isEmpty());
+}
+
+reports::Request ListWindow::printRequest() const
+{
+    reports::Request r{m_report.name, m_report.title, {.where = m_report.condition}};
+    if (!m_report.having.isEmpty())
+        r.clauses.having = m_report.having;
+    return r;
+}
+
+void ListWindow::print()
+{
+    const reports::Request request = printRequest();
+    reports::setTitleVariable(reports::foldedTitle(request.title));
+    TDataModuleReport(m_query.connection(), m_setup, this).RunReport(request);
 }
 
 void ListWindow::setYearVisible(bool on)

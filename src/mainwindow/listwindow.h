@@ -1,4 +1,5 @@
 #pragma once
+#include "exchange/reports.h"
 #include "shell/listcolumns.h"
 
 #include <QDialog>
@@ -26,8 +27,14 @@ public:
     // The title keeps its leading blanks; the caption drops them.
     void setTitle(const QString &title);
     QString title() const { return m_title; }
-    void setReport(const ListReport &report) { m_report = report; }
+    // What the print button prints, and where the reports are: the button
+    // is enabled once both are given.
+    void setReport(const ListReport &report, const reports::Setup &setup);
     const ListReport &report() const { return m_report; }
+    // The report as the print button runs it for what the window shows.
+    virtual reports::Request printRequest() const;
+    // Sets the TITLE variable and runs the report.
+    void print();
 
     // Makes column the sort column: ORDER BY line from the sort map, re-open.
     void sortBy(const QString &column);
@@ -76,4 +83,5 @@ private:
     QString m_title;
     QString m_sortColumn;
     ListReport m_report;
+    reports::Setup m_setup;
 };

@@ -10,6 +10,8 @@
 #include "dossiercommands.h"
 #include "exchange/exchangecommands.h"
 #include "filterbar.h"
+#include "exchange/htmlcommands.h"
+#include "exchange/reportcommands.h"
 #include "helpcommands.h"
 #include "leftbar.h"
 #include "listcommands.h"
@@ -63,11 +65,13 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_bottles = std::make_unique<BottleCommands>(*this, m_data);
     m_wines = std::make_unique<WineCommands>(*this, m_data, *m_bottles, m_settings);
     m_dossiers = std::make_unique<DossierCommands>(*this, m_data, m_folders);
-    m_lists = std::make_unique<ListCommands>(*this, m_data);
+    m_lists = std::make_unique<ListCommands>(*this, m_data, m_folders);
     m_parameters = std::make_unique<ParameterCommands>(*this, m_data);
     m_maintenance = std::make_unique<MaintenanceCommands>(*this, m_data, m_folders);
     m_exchange = std::make_unique<ExchangeCommands>(*this, m_data, m_folders);
     m_help = std::make_unique<HelpCommands>(m_folders);
+    m_reports = std::make_unique<ReportCommands>(*this, m_data, m_folders);
+    m_html = std::make_unique<HtmlCommands>(*this, m_data, m_folders);
     m_searches = std::make_unique<SearchCommands>(*this, m_data, m_folders.userData);
     m_properties = std::make_unique<PropertiesCommands>(*this, m_settings, m_folders.settingsFile());
     m_sorts = std::make_unique<SortCommands>(*this, m_data.ADOConnection1, m_folders);
@@ -75,7 +79,8 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     for (CommandFamily *family :
          std::initializer_list<CommandFamily *>{m_bottles.get(), m_wines.get(), m_dossiers.get(), m_lists.get(),
                                                 m_parameters.get(), m_maintenance.get(), m_exchange.get(), m_help.get(),
-                                                m_searches.get(), m_properties.get(), m_sorts.get(), m_queries.get()})
+                                                m_reports.get(), m_html.get(), m_searches.get(), m_properties.get(),
+                                                m_sorts.get(), m_queries.get()})
         m_commands->add(*family);
     m_commands->fillMenuBar(menuBar());
 

@@ -26,6 +26,8 @@ class ParameterCommands;
 class SortCommands;
 class QLabel;
 class QTimer;
+class ReportCommands;
+class HtmlCommands;
 class SearchCommands;
 class TDataModule1;
 class WineCommands;
@@ -46,7 +48,7 @@ public:
     qint64 currentDossier() const override { return m_dossier; }
     qint64 currentWine() const override;
     qint64 currentBottle() const override;
-    QString wineWhereLine() const;
+    QString wineWhereLine() const override;
     QString currency() const override { return m_currency; }
     bool cardLayout() const { return !m_settings.oldDesign; }
     const Dataset &wineMainList() const;
@@ -119,6 +121,8 @@ private:
     std::unique_ptr<MaintenanceCommands> m_maintenance;
     std::unique_ptr<ExchangeCommands> m_exchange;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<ReportCommands> m_reports;
+    std::unique_ptr<HtmlCommands> m_html;
     std::unique_ptr<SearchCommands> m_searches;
     std::unique_ptr<PropertiesCommands> m_properties;
     std::unique_ptr<SortCommands> m_sorts;

@@ -9,15 +9,15 @@
 namespace speciallists {
 namespace {
 
-std::optional<Choice> showBottles(Kind kind, Connection &connection, qint64 dossier, const QString &currency, QWidget *parent,
-                                  int year)
+std::optional<Choice> showBottles(Kind kind, Connection &connection, qint64 dossier, const reports::Setup &output,
+                                  QWidget *parent, int year)
 {
     const bool drink = kind == Kind::Drink;
     const QString condition = mainlists::yearCondition(drink);
 
     Dataset query(connection, QStringLiteral("BottleList"), mainlists::bottleList());
     query.setFilterLine(mainlists::wineFilter(dossier));
-    TBottleList window(query, currency, parent);
+    TBottleList window(query, output.currency, parent);
     const QString y = QString::number(year);
     window.setTitle((drink ? QStringLiteral("  Liste des bouteilles consommables en ")
                            : QStringLiteral("  Liste des bouteilles à leur apogée en "))
@@ -25,7 +25,8 @@ std::optional<Choice> showBottles(Kind kind, Connection &connection, qint64 doss
     window.setCondition(condition);
     window.setReport({QStringLiteral("Bottlelist"), mainlists::bottleReportCondition(dossier, condition), QString(),
                       drink ? QStringLiteral("Liste des bouteilles consommables en ")
-                            : QStringLiteral("Liste des bouteilles à boire (apogée) en ")});
+                            : QStringLiteral("Liste des bouteilles à boire (apogée) en ")},
+                     output);
     window.setDossier(dossier);
     window.setYear(year);
     if (window.exec() != QDialog::Accepted || window.selectedBottle() < 0)
@@ -33,7 +34,8 @@ std::optional<Choice> showBottles(Kind kind, Connection &connection, qint64 doss
     return Choice{window.selectedWine(), window.selectedBottle()};
 }
 
-std::optional<Choice> showWines(Kind kind, Connection &connection, qint64 dossier, QWidget *parent)
+std::optional<Choice> showWines(Kind kind, Connection &connection, qint64 dossier, const reports::Setup &output,
+                                QWidget *parent)
 {
     const QString threshold = kind == Kind::Alarm ? QStringLiteral("AlarmStock") : QStringLiteral("PurchaseStock");
     const QString title =
@@ -46,7 +48,8 @@ std::optional<Choice> showWines(Kind kind, Connection &connection, qint64 dossie
     TWineList window(query, parent);
     window.setTitle(QStringLiteral("  ") + title);
     window.setReport({QStringLiteral("WineStocklist"), mainlists::wineReportCondition(dossier),
-                      having.mid(QStringLiteral("HAVING ").size()), title});
+                      having.mid(QStringLiteral("HAVING ").size()), title},
+                     output);
     window.refresh();
     if (window.exec() != QDialog::Accepted || window.selectedWine() < 0)
         return std::nullopt;
@@ -55,11 +58,12 @@ std::optional<Choice> showWines(Kind kind, Connection &connection, qint64 dossie
 
 } // namespace
 
-std::optional<Choice> show(Kind kind, Connection &connection, qint64 dossier, const QString &currency, QWidget *parent, int year)
+std::optional<Choice> show(Kind kind, Connection &connection, qint64 dossier, const reports::Setup &output, QWidget *parent,
+                           int year)
 {
     if (kind == Kind::Drink || kind == Kind::Best)
-        return showBottles(kind, connection, dossier, currency, parent, year);
-    return showWines(kind, connection, dossier, parent);
+        return showBottles(kind, connection, dossier, output, parent, year);
+    return showWines(kind, connection, dossier, output, parent);
 }
 
 } // namespace speciallists

@@ -1,4 +1,6 @@
 #pragma once
+#include "exchange/reports.h"
+
 #include <QString>
 #include <optional>
 
@@ -18,7 +20,9 @@ struct Choice {
 };
 
 // Sets up the list's query, shows the configured window modally, frees it;
-// the chosen line on OK. year is the current year.
-std::optional<Choice> show(Kind kind, Connection &connection, qint64 dossier, const QString &currency, QWidget *parent, int year);
+// the chosen line on OK. year is the current year; output says where the
+// print button finds the reports and the currency.
+std::optional<Choice> show(Kind kind, Connection &connection, qint64 dossier, const reports::Setup &output, QWidget *parent,
+                           int year);
 
 } // namespace speciallists

@@ -16,6 +16,8 @@ public:
     virtual qint64 currentWine() const = 0;    // -1 when none is chosen
     virtual qint64 currentBottle() const = 0;  // -1 when none is chosen
     virtual QString currency() const = 0;
+    // The WHERE line of the wine pane's query: the dossier with the filters.
+    virtual QString wineWhereLine() const = 0;
 
     // wine (or -1) becomes the current wine; a rebuild reads every wine
     // again, otherwise only that wine's card and the heading follow.

@@ -431,6 +431,23 @@ void TFreeReportPrintViewer::resizeEvent(QResizeEvent *event)
         applyZoom();
 }
 
+// The letters typed on the preview, kept up to the length of the designer
+// word; any other key starts the word again.
+void TFreeReportPrintViewer::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() != 1 || !text.at(0).isLower()) {
+        m_typed.clear();
+        return QDialog::keyPressEvent(event);
+    }
+    const QString word = QLatin1String(kDesignerWord);
+    m_typed = QString(m_typed + text).right(word.size());
+    if (m_typed == word && m_designer) {
+        m_typed.clear();
+        guarded(m_designer);
+    }
+}
+
 QPrinter &TFreeReportPrintViewer::printer()
 {
     if (!m_printer) {

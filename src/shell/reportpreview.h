@@ -2,6 +2,7 @@
 #include "platform/report.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -60,9 +61,14 @@ public:
     // Asks for a file name and writes the pages there as PDF.
     void savePdf();
 
+    // What the designer word, typed while the preview is shown, opens.
+    void setDesigner(std::function<void()> open) { m_designer = std::move(open); }
+    static constexpr const char *kDesignerWord = "cave";
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *makeToolBar();
@@ -80,6 +86,8 @@ private:
     int m_percent = 100;
     QString m_pdfFolder;
     std::unique_ptr<QPrinter> m_printer;
+    std::function<void()> m_designer;
+    QString m_typed; // the last letters typed, for the designer word
 
     QScrollArea *frPreview = nullptr;
     ReportPageView *m_view = nullptr;

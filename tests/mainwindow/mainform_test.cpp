@@ -87,6 +87,7 @@ TEST_F(MainFormTest, CommandsFollowTheState)
     EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Lists")->isEnabled());
     EXPECT_FALSE(child<QToolButton>(*m_form, "Btn_WineAlarm")->isHidden()); // the sample has a wine in alarm
     EXPECT_TRUE(command("Popup_File_Properties")->isEnabled());
+    EXPECT_NE(command("Popup_File_Properties")->toolTip(), QStringLiteral("Bientôt disponible"));
     EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Sort_Wine")->isEnabled());
     EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Add_Wine")->isEnabled());
     EXPECT_TRUE(child<QToolButton>(*m_form, "Btn_Edit_Wine")->isEnabled());

@@ -1,7 +1,9 @@
 #include "cellar/movements.h"
+#include "exchange/reports.h"
 #include "mainwindow/enterexitcellar.h"
 #include "mainwindow/historiclist.h"
 #include "platform/prompt.h"
+#include "shell/reportpreview.h"
 #include "shell/strlist.h"
 #include "support/controls.h"
 #include "support/mainwindowtest.h"
@@ -216,7 +218,7 @@ TEST_F(MovementsTest, HistoryListsPerKindAndYearAndReturnsChoice)
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(last, 0)).center());
             QTest::mouseClick(child<QPushButton>(*w, "Btn_Ok"), Qt::LeftButton);
         });
-        const auto chosen = movements::showHistory(c.kind, db(), 1, QStringLiteral("€"), nullptr, c.year);
+        const auto chosen = movements::showHistory(c.kind, db(), 1, {folders().reports(), data().dataFolder()}, nullptr, c.year);
         EXPECT_TRUE(driven);
         if (c.rowsPrev == 0) {
             EXPECT_FALSE(chosen);
@@ -267,4 +269,28 @@ TEST_F(MainExitTest, ExitFromTheMainWindowUpdatesTheCardAndHistoryLeadsBack)
     m_form->SelectWineAndBottle(1, -1);
     history->trigger();
     EXPECT_EQ(m_form->currentWine(), kWine);
+}
+
+TEST_F(MovementsTest, HistoryPrintButtonPrintsTheYearShown)
+{
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<THistoricList *>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto *viewer = qobject_cast<TFreeReportPrintViewer *>(QApplication::activeModalWidget());
+            ASSERT_NE(viewer, nullptr);
+            for (int page = 0; page < viewer->document().pageCount(); ++page)
+                shown += viewer->document().pageText(page);
+            viewer->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(*w, "Btn_Print"), Qt::LeftButton);
+        w->reject();
+    });
+    movements::showHistory(THistoricList::Kind::Exit, db(), 1, {folders().reports(), data().dataFolder()}, nullptr, 2025);
+    EXPECT_EQ(reports::titleVariable(), QStringLiteral("HISTORIQUE DES SORTIES DE CAVE EN 2025"));
+    // The sample's exits of 2025: three movements, five bottles.
+    EXPECT_TRUE(shown.contains(QStringLiteral("04/10/2025")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("14/02/2026")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Total : 5 bouteilles sorties de cave en 3 sorties"))) << shown.join(u'|').toStdString();
 }

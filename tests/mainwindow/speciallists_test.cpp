@@ -1,6 +1,9 @@
 #include "mainwindow/bottlelist.h"
 #include "mainwindow/speciallists.h"
 #include "mainwindow/winelist.h"
+#include "exchange/reports.h"
+#include "platform/prompt.h"
+#include "shell/reportpreview.h"
 #include "support/fixtures.h"
 
 #include <QApplication>
@@ -85,7 +88,7 @@ protected:
             if (w->isVisible())
                 QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
         });
-        const auto choice = speciallists::show(kind, db(), dossier, QStringLiteral("€"), nullptr, year);
+        const auto choice = speciallists::show(kind, db(), dossier, {folders().reports(), data().dataFolder()}, nullptr, year);
         EXPECT_TRUE(driven) << "no modal list window";
         return choice;
     }
@@ -113,8 +116,7 @@ TEST_F(SpecialListsTest, AlarmListHoldsTheWineInAlarmAndReturnsItOnOk)
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Liste des alcools en alertes"));
         EXPECT_FALSE(w->findChild<QToolButton *>(QStringLiteral("Btn_YearNext"))->isVisible());
         auto *print = w->findChild<QPushButton *>(QStringLiteral("Btn_Print"));
-        EXPECT_FALSE(print->isEnabled());
-        EXPECT_EQ(print->toolTip(), QStringLiteral("Bientôt disponible"));
+        EXPECT_TRUE(print->isEnabled());
         QTableView *g = grid(w);
         ASSERT_EQ(g->model()->rowCount(), 1);
         EXPECT_EQ(cell(g, 0, QStringLiteral("Nom")), QStringLiteral("Cuvée Blanc de Blancs"));
@@ -258,4 +260,49 @@ TEST_F(SpecialListsTest, ClickingAColumnTitleSortsTheListByIt)
         EXPECT_EQ(g->model()->index(1, stock).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0xE8, 0xF3, 0xFF));
         EXPECT_FALSE(g->model()->index(1, columnOf(g, QStringLiteral("Millésime"))).data(Qt::BackgroundRole).isValid());
     });
+}
+
+TEST_F(SpecialListsTest, PrintButtonPrintsTheYearShownOrSaysThereIsNothing)
+{
+    // 2005: no line reaches its peak; the viewer never opens.
+    prompt::clear();
+    run(Kind::Best, 2005, [](QWidget *w) { click<QPushButton>(w, "Btn_Print"); });
+    EXPECT_EQ(prompt::lastText(), reports::noRowsMessage());
+    EXPECT_EQ(reports::titleVariable(), QStringLiteral("LISTE DES BOUTEILLES A BOIRE (APOGEE) EN 2005"));
+
+    prompt::clear();
+    QStringList shown;
+    run(Kind::Drink, 2026, [&](QWidget *w) {
+        QTimer::singleShot(0, [&] {
+            auto *viewer = qobject_cast<TFreeReportPrintViewer *>(QApplication::activeModalWidget());
+            ASSERT_NE(viewer, nullptr);
+            for (int page = 0; page < viewer->document().pageCount(); ++page)
+                shown += viewer->document().pageText(page);
+            viewer->reject();
+        });
+        click<QPushButton>(w, "Btn_Print");
+    });
+    EXPECT_TRUE(prompt::asked().isEmpty());
+    EXPECT_EQ(reports::titleVariable(), QStringLiteral("LISTE DES BOUTEILLES CONSOMMABLES EN 2026"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("LISTE DES BOUTEILLES CONSOMMABLES EN 2026")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Cuvée Blanc de Blancs"))) << shown.join(u'|').toStdString();
+}
+
+TEST_F(SpecialListsTest, PrintedAlarmListKeepsToTheWinesBelowTheirThreshold)
+{
+    QStringList shown;
+    run(Kind::Alarm, 2026, [&](QWidget *w) {
+        QTimer::singleShot(0, [&] {
+            auto *viewer = qobject_cast<TFreeReportPrintViewer *>(QApplication::activeModalWidget());
+            ASSERT_NE(viewer, nullptr);
+            for (int page = 0; page < viewer->document().pageCount(); ++page)
+                shown += viewer->document().pageText(page);
+            viewer->reject();
+        });
+        click<QPushButton>(w, "Btn_Print");
+    });
+    EXPECT_EQ(reports::titleVariable(), QStringLiteral("LISTE DES ALCOOLS EN ALERTES"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Cuvée Blanc de Blancs")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Rioja Reserva")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("1 alcools")));
 }
