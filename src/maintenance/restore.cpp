@@ -219,9 +219,9 @@ QString extractAndCheck(const QString &archive, const Staging &s, const app::Fol
     } catch (const DbError &e) {
         problems << e.message();
     }
-    if (problems.isEmpty())
-        problems = upgradeExtracted(extracted, folders, progress);
     if (problems.isEmpty()) {
+        // What the schema lacks says more than why the script could not end.
+        const QStringList upgrading = upgradeExtracted(extracted, folders, progress);
         try {
             Connection probe;
             probe.openFile(extracted, Connection::Origin::Outside);
@@ -229,6 +229,7 @@ QString extractAndCheck(const QString &archive, const Staging &s, const app::Fol
         } catch (const DbError &e) {
             problems << e.message();
         }
+        problems << upgrading;
     }
     if (!problems.isEmpty())
         throw cabinet::Error(QStringLiteral("%1 n'est pas une base de données utilisable : %2")
