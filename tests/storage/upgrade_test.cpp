@@ -122,6 +122,26 @@ protected:
         return {db(), data().settings().databasePath(), data().dataFolder(), [this] { data().connectTo(data().settings()); }};
     }
 
+    // The services, with importers of the shipped definitions that note
+    // what they were given.
+    upgrade::Services services()
+    {
+        upgrade::Services s = maintenance::upgradeServices();
+        s.importQueries = [this](Connection &c, const QString &folder) {
+            c.exec(QStringLiteral("INSERT INTO SQL_TREE (Id_File, NodeTitle) VALUES (-1, 'Vins')"));
+            m_imported << QStringLiteral("requêtes ") + folder;
+            return 2;
+        };
+        s.importStatistics = [this](Connection &c, const QString &folder, const QString &text) {
+            if (text == u"refus")
+                throw DbError(QStringLiteral("fichier illisible"));
+            c.exec(QStringLiteral("INSERT INTO STAT_TREE (Id_File, NodeTitle) VALUES (-1, 'Vins')"));
+            m_imported << QStringLiteral("statistiques ") + folder + u' ' + text;
+            return 3;
+        };
+        return s;
+    }
+
     upgrade::Outcome run(const QString &path, bool interactive = false)
     {
         upgrade::Options options;
@@ -129,7 +149,7 @@ protected:
         options.userData = userData();
         options.interactive = interactive;
         options.status = [this](const QString &s) { m_status << s; };
-        return upgrade::runScript(target(), path, options, maintenance::upgradeServices(), m_log);
+        return upgrade::runScript(target(), path, options, services(), m_log);
     }
 
     // The messages of the log file, without their date and time.
@@ -166,6 +186,7 @@ protected:
 
     upgrade::Log m_log{QString()};
     QStringList m_status;
+    QStringList m_imported;
 };
 
 QByteArray png(QSize size, QColor colour)
@@ -317,6 +338,18 @@ TEST_F(UpgradeTest, SavedDefinitionsHaveTheirTextsReplaced)
     EXPECT_EQ(logged().first(), QStringLiteral("MODIFICATION:Requêtes(WINE.Food) (Ok)"));
 }
 
+TEST_F(UpgradeTest, ConversionsImportTheShippedDefinitions)
+{
+    run(script(QStringLiteral("ConvertQueryScript\nConvertStatScript{Croissant}\nConvertStatScript{refus}\n")));
+    EXPECT_EQ(m_imported, (QStringList{QStringLiteral("requêtes ") + programFolder() + QStringLiteral("Query/"),
+                                       QStringLiteral("statistiques ") + programFolder() + QStringLiteral("Stat/ Croissant")}));
+    const QStringList lines = logged();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("CONVERSION:Requêtes (Ok)"));
+    EXPECT_EQ(lines[1], QStringLiteral("CONVERSION:Statistiques (Ok)"));
+    EXPECT_EQ(lines[2], QStringLiteral("CONVERSION:Statistiques (error : fichier illisible)"));
+}
+
 TEST_F(UpgradeTest, CompactionKeepsTheDatabaseOpenAndRefusesOtherFolders)
 {
     run(script(QStringLiteral("CompactDataBase(TONNEL.MDB)\nCompactDataBase(../TONNEL.MDB)\nCompactDataBase(AUTRE.MDB)\n"
@@ -384,7 +417,7 @@ TEST_F(UpgradeTest, TheShippedScriptBringsAnOlderDatabaseUpAndDoesNoHarmTwice)
     ASSERT_EQ(dbversion::read(db()), QStringLiteral("0"));
     prompt::setNextAnswer(prompt::No);
 
-    const upgrade::Pending first = upgrade::upgradeDatabase(data(), folders(), maintenance::upgradeServices(), m_log);
+    const upgrade::Pending first = upgrade::upgradeDatabase(data(), folders(), services(), m_log);
     EXPECT_EQ(first.scripts, QStringList{QStringLiteral("BD_193.maj")});
     EXPECT_TRUE(first.failures.isEmpty()) << first.failures.join(u'\n').toStdString();
     EXPECT_TRUE(first.versionWritten);
@@ -393,16 +426,18 @@ TEST_F(UpgradeTest, TheShippedScriptBringsAnOlderDatabaseUpAndDoesNoHarmTwice)
         << schema::problems(db(), app::kVersion).join(u'\n').toStdString();
     EXPECT_FALSE(QFile::exists(userData() + QStringLiteral("BD_193.maj")));
     EXPECT_FALSE(logged().join(u'\n').contains(QStringLiteral("(error")));
+    // The new trees are empty: the shipped definitions go into them.
+    EXPECT_EQ(m_imported.size(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM WINE WHERE Food IS NULL")).toLongLong(), count(QStringLiteral("WINE")));
 
     // Once more, on the database it made: every block is skipped.
     db().exec(QStringLiteral("UPDATE WINE SET Food = 'Agneau'"));
     m_log = upgrade::Log(upgrade::logPath(userData()));
-    const upgrade::Outcome again =
-        upgrade::runScript(target(), programFolder() + QStringLiteral("Maj/BD_193.maj"),
-                           {programFolder(), userData(), false, {}, nullptr}, maintenance::upgradeServices(), m_log);
+    const upgrade::Outcome again = upgrade::runScript(target(), programFolder() + QStringLiteral("Maj/BD_193.maj"),
+                                                      {programFolder(), userData(), false, {}, nullptr}, services(), m_log);
     EXPECT_TRUE(again.finished);
-    EXPECT_EQ(m_log.added().filter(QStringLiteral("*** Mise à jour déjà effectuée ***")).size(), 6);
+    EXPECT_EQ(m_log.added().filter(QStringLiteral("*** Mise à jour déjà effectuée ***")).size(), 8);
+    EXPECT_EQ(m_imported.size(), 2);
     EXPECT_TRUE(m_log.added().filter(QStringLiteral("SQL:")).isEmpty());
     EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Food = 'Agneau'")), count(QStringLiteral("WINE")));
 }
