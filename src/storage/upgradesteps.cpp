@@ -67,13 +67,21 @@ Pending upgradeDatabase(TDataModule1 &data, const app::Folders &folders, const S
         if (!done.finished)
             out.failures << QStringLiteral("Le script de mise à jour %1 s'est arrêté : %2.").arg(name, done.failure);
     }
-    if (!out.failures.isEmpty() || !c.isOpen())
+    if (!c.isOpen())
         return out;
+    if (out.failures.isEmpty()) {
+        try {
+            dbversion::write(c, app::kVersion);
+            out.versionWritten = true;
+        } catch (const DbError &e) {
+            out.failures << QStringLiteral("La version de la base de données n'a pas pu être écrite : %1").arg(e.message());
+        }
+    }
     try {
-        dbversion::write(c, app::kVersion);
-        out.versionWritten = true;
+        // Opened again, the connection knows the columns the scripts added.
+        data.connectTo(data.settings());
     } catch (const DbError &e) {
-        out.failures << QStringLiteral("La version de la base de données n'a pas pu être écrite : %1").arg(e.message());
+        out.failures << QStringLiteral("La base de données n'a pas pu être rouverte après sa mise à jour : %1").arg(e.message());
     }
     return out;
 }
