@@ -2,6 +2,7 @@
 
 #include "app/mdacmsg.h"
 #include "app/splash.h"
+#include "maintenance/compact.h"
 #include "maintenance/workfiles.h"
 #include "mainwindow/mainform.h"
 #include "platform/paths.h"
@@ -10,7 +11,7 @@
 #include "shell/progresswindows.h"
 #include "storage/datalock.h"
 #include "storage/datamodule.h"
-#include "storage/dbversion.h"
+#include "storage/upgradesteps.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,8 +80,8 @@ bool Startup::start()
 
     if (!openDatabase(splash))
         return false;
-    if (m_prepared.db.databaseFilePresent())
-        checkVersion();
+    if (m_prepared.db.databaseFilePresent() && !upgradeDatabase(splash))
+        return false;
 
     splash.setGauge(5);
     splash.setInfo(QStringLiteral("Chargement du logiciel ..."));
@@ -115,20 +116,35 @@ bool Startup::openDatabase(TSplash &splash)
     return false;
 }
 
-// The version record tells whether the database needs the upgrade script of
-// this version; a developer's copy stamps its own version.
-void Startup::checkVersion()
+// Pending upgrade scripts run on the user's database, then the template of
+// the installation is brought up to date. A script that stopped is kept for
+// the next start: the user is told once, and the program opens on the
+// database as it is.
+bool Startup::upgradeDatabase(TSplash &splash)
 {
     const app::Folders &folders = m_prepared.folders;
-    Connection &c = m_data->ADOConnection1;
-    try {
-        if (QFile::exists(folders.program + app::kExecutableName + QStringLiteral(".dpr")))
-            dbversion::write(c, app::kVersion);
-        if (dbversion::number(dbversion::read(c)) < dbversion::number(app::kVersion))
-            app::copyMissingFile(app::upgradeScriptName(), folders);
-    } catch (const DbError &e) {
-        prompt::error(e.message());
+    upgrade::Log log(upgrade::logPath(folders.userData));
+    const upgrade::Services services = maintenance::upgradeServices();
+    TNewGauge gauge;
+    const upgrade::Pending done = upgrade::upgradeDatabase(
+        *m_data, folders, services, log, [&splash](const QString &text) { splash.setInfo(text); }, &gauge);
+    QStringList problems = done.failures;
+    const QString templateProblem = upgrade::upgradeTemplate(folders, m_prepared.db, services, log);
+    if (!templateProblem.isEmpty())
+        problems << templateProblem;
+    if (!m_data->isConnected()) {
+        splash.hide();
+        prompt::error(QStringLiteral("EXECUTION IMPOSSIBLE !!\n\nLa base de données n'a pas pu être rouverte après sa mise à "
+                                     "jour.\n")
+                      + problems.join(u'\n'));
+        return false;
     }
+    if (!problems.isEmpty())
+        prompt::warning(QStringLiteral("La mise à jour de la base de données n'a pas pu être terminée.\n\n%1\n\n"
+                                       "Le programme s'ouvre sur la base de données telle qu'elle est ; la mise à jour sera "
+                                       "reprise au prochain démarrage. Le détail se trouve dans le journal %2.")
+                            .arg(problems.join(u'\n'), QDir::toNativeSeparators(log.path())));
+    return true;
 }
 
 int Startup::run()

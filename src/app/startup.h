@@ -37,7 +37,7 @@ public:
 
 private:
     bool openDatabase(TSplash &splash);
-    void checkVersion();
+    bool upgradeDatabase(TSplash &splash);
 
     Options m_options;
     std::unique_ptr<SingleInstance> m_instance;

@@ -18,6 +18,7 @@
 #include "storage/bootstrap.h"
 #include "storage/datalock.h"
 #include "storage/datamodule.h"
+#include "storage/upgradesteps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +38,8 @@ int usage()
                          "  tonnel-cli --data DOSSIER backup [FICHIER]  sauvegarde la base et ses images (archive .bkp)\n"
                          "  tonnel-cli --data DOSSIER restore FICHIER   restaure une sauvegarde\n"
                          "  tonnel-cli --data DOSSIER compact           compacte la base\n"
+                         "  tonnel-cli --data DOSSIER upgrade           exécute les scripts de mise à jour en attente\n"
+                         "                    (comme au démarrage) et écrit les lignes ajoutées au journal Maj.Log\n"
                          "  tonnel-cli --data DOSSIER where FICHIER.req [--dossier N]\n"
                          "                    la clause WHERE des critères de sélection d'un fichier de critères\n"
                          "  tonnel-cli --data DOSSIER search FICHIER.req [--dossier N]\n"
@@ -173,7 +176,7 @@ int runMaintenance(const QString &dataFolder, const QStringList &args)
         }
         if (command == u"restore") {
             const QString archive = QDir(args[1]).absolutePath();
-            if (!maintenance::restoreFrom(data, archive, progress))
+            if (!maintenance::restoreFrom(data, archive, progress, dataFolder))
                 return 1;
             tsv::printLine(QStringLiteral("Sauvegarde restaurée : %1").arg(QDir::toNativeSeparators(archive)));
             return 0;
@@ -205,14 +208,48 @@ int runSubsystem(const QString &dataFolder, const QStringList &args, bool writes
     return status == 2 ? usage() : status;
 }
 
-int runInit(const QString &folder)
+// The pending upgrade scripts, as the program runs them at its start; the
+// lines they add to the log are printed.
+int upgradeFolder(const app::Prepared &prepared)
+{
+    TDataModule1 data;
+    try {
+        data.connectTo(prepared.db);
+    } catch (const DbError &e) {
+        err(e.message());
+        return 1;
+    }
+    if (!data.isConnected()) {
+        err(QStringLiteral("Base de données introuvable : %1").arg(QDir::toNativeSeparators(prepared.db.databasePath())));
+        return 1;
+    }
+    upgrade::Log log(upgrade::logPath(prepared.folders.userData));
+    const upgrade::Services services = maintenance::upgradeServices();
+    QStringList problems = upgrade::upgradeDatabase(data, prepared.folders, services, log).failures;
+    const QString templateProblem = upgrade::upgradeTemplate(prepared.folders, prepared.db, services, log);
+    if (!templateProblem.isEmpty())
+        problems << templateProblem;
+    for (const QString &line : log.added())
+        tsv::printLine(line);
+    for (const QString &problem : problems)
+        err(problem);
+    return problems.isEmpty() ? 0 : 1;
+}
+
+// init lays out the folder; on a folder that has its database it brings it
+// up to date too.
+int runInit(const QString &folder, bool upgradeOnly)
 {
     NoProgress progress;
     const auto prepared = app::prepare(app::findProgramFolder(), folder, progress);
     if (!prepared)
         return 1;
     DataFolderLock lock(prepared->db.dataFolder);
-    return enter(lock, prepared->db, prepared->folders.userData, true) ? 0 : kFolderInUse;
+    if (!enter(lock, prepared->db, prepared->folders.userData, true))
+        return kFolderInUse;
+    if (!upgradeOnly && prepared->copy != app::FirstStart::NotNeeded)
+        return 0;
+    return upgradeFolder(*prepared);
 }
 
 // Laying a report out measures text with the fonts, which only a
@@ -242,8 +279,8 @@ int main(int argc, char *argv[])
     if (data.isEmpty() || args.isEmpty())
         return usage();
     const QString folder = QDir(data).absolutePath() + u'/';
-    if (args[0] == u"init" && args.size() == 1)
-        return runInit(folder);
+    if ((args[0] == u"init" || args[0] == u"upgrade") && args.size() == 1)
+        return runInit(folder, args[0] == u"upgrade");
     if (args[0] == u"sql" && args.size() == 2)
         return runSql(folder, args[1]);
     if ((args[0] == u"where" || args[0] == u"search") && args.size() >= 2)

@@ -163,4 +163,17 @@ bool compactDatabase(TDataModule1 &data)
     return true;
 }
 
+upgrade::Services upgradeServices()
+{
+    upgrade::Services s;
+    s.compactCopy = compactFile;
+    s.compactInPlace = [](const QString &file) -> QString {
+        const Compaction done = compactInPlace(file);
+        if (done.repair.repaired)
+            return QStringLiteral("la base de données était endommagée et a été reconstruite : ") + done.repair.text();
+        return done.failure;
+    };
+    return s;
+}
+
 } // namespace maintenance

@@ -1,5 +1,6 @@
 #pragma once
 #include "repair.h"
+#include "storage/upgrade.h"
 
 #include <QString>
 
@@ -32,5 +33,9 @@ Compaction compactInPlace(const QString &file);
 // and records the operation in BACKUP. The user is told what a repair
 // recovered. False, with the user told why, when nothing was compacted.
 bool compactDatabase(TDataModule1 &data);
+
+// What the upgrade scripts need of this layer: the safety copy and the
+// compaction in place.
+upgrade::Services upgradeServices();
 
 } // namespace maintenance

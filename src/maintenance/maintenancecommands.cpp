@@ -122,7 +122,7 @@ void MaintenanceCommands::restore()
         if (open >= 0)
             m_main.CloseDossier();
         MainWindowPause pause(m_main, m_data.ADOConnection1, false);
-        done = maintenance::restoreFrom(m_data, chosen, wait);
+        done = maintenance::restoreFrom(m_data, chosen, wait, m_folders.userData);
         // Another database may hold other dossiers.
         m_main.dossiersChanged();
         wait.finish();

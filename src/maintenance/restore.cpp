@@ -11,6 +11,7 @@
 #include "storage/appfolders.h"
 #include "storage/datamodule.h"
 #include "storage/schema.h"
+#include "storage/upgradesteps.h"
 #include "workfiles.h"
 
 #include <QCoreApplication>
@@ -160,9 +161,33 @@ void letEventsRun()
     QCoreApplication::processEvents();
 }
 
+// A database of an older version is brought up to date by the shipped
+// script while it is still beside the data, once it has passed the checks
+// that need no table; what stops the script keeps the restore from going on.
+QStringList upgradeExtracted(const QString &extracted, const app::Folders &folders, Progress &progress)
+{
+    try {
+        Connection c;
+        c.openFile(extracted);
+        upgrade::Log log(upgrade::logPath(folders.userData));
+        const upgrade::Target target{c, extracted, QFileInfo(extracted).absolutePath() + u'/',
+                                     [&c, extracted] { c.openFile(extracted); }};
+        const upgrade::Outcome done =
+            upgrade::upgradeOlder(target, folders, upgradeServices(), log, [&progress](const QString &text) {
+                progress.setTask(text);
+                letEventsRun();
+            });
+        if (!done.finished)
+            return {QStringLiteral("sa mise à jour s'est arrêtée (%1)").arg(done.failure)};
+    } catch (const DbError &e) {
+        return {QStringLiteral("sa mise à jour a échoué (%1)").arg(e.message())};
+    }
+    return {};
+}
+
 // Extracts the archive into the staging folder and checks its database.
 // Returns the database's path; throws cabinet::Error with the reason.
-QString extractAndCheck(const QString &archive, const Staging &s, Progress &progress)
+QString extractAndCheck(const QString &archive, const Staging &s, const app::Folders &folders, Progress &progress)
 {
     if (!QDir().mkpath(s.fresh()))
         throw cabinet::Error(QStringLiteral("impossible d'écrire dans le dossier %1").arg(native(s.root)));
@@ -190,9 +215,21 @@ QString extractAndCheck(const QString &archive, const Staging &s, Progress &prog
     try {
         Connection probe;
         probe.openFile(extracted, Connection::Origin::Outside);
-        problems = schema::problems(probe, app::kVersion);
+        problems = schema::problemsBeforeUpgrade(probe, app::kVersion);
     } catch (const DbError &e) {
         problems << e.message();
+    }
+    if (problems.isEmpty()) {
+        // What the schema lacks says more than why the script could not end.
+        const QStringList upgrading = upgradeExtracted(extracted, folders, progress);
+        try {
+            Connection probe;
+            probe.openFile(extracted, Connection::Origin::Outside);
+            problems = schema::problems(probe, app::kVersion);
+        } catch (const DbError &e) {
+            problems << e.message();
+        }
+        problems << upgrading;
     }
     if (!problems.isEmpty())
         throw cabinet::Error(QStringLiteral("%1 n'est pas une base de données utilisable : %2")
@@ -238,8 +275,11 @@ QStringList archiveProblems(const QString &archive, const QString &dataFolder)
     return problems;
 }
 
-bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress)
+bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress, const QString &userData)
 {
+    app::Folders folders;
+    folders.program = app::findProgramFolder();
+    folders.userData = userData.isEmpty() ? QDir::cleanPath(data.dataFolder() + QStringLiteral("/..")) + u'/' : userData;
     BusyCursor busy;
     progress.setTask(QStringLiteral("Préparation de la restauration"));
     progress.setMessage(QStringLiteral("Quelques instants, SVP ..."));
@@ -255,7 +295,7 @@ bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress)
     const Staging staging{newWorkPath(dataFolder, QStringLiteral("restore"))};
     QString extracted;
     try {
-        extracted = extractAndCheck(archive, staging, progress);
+        extracted = extractAndCheck(archive, staging, folders, progress);
     } catch (const cabinet::Error &e) {
         removeWork(staging.root);
         prompt::error(refused + e.message() + QStringLiteral(".\nRien n'a été remplacé."));

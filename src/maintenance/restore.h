@@ -19,7 +19,10 @@ QStringList archiveProblems(const QString &archive, const QString &dataFolder);
 // version); only then are the pictures switched and the database put in
 // place, last, by one rename. Any failure puts the old state back. False,
 // with the user told why, when nothing was restored.
-bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress);
+// A database of an older version is first brought up to date by the
+// shipped upgrade script, logged in userData's Maj.Log (by default the
+// folder above the data folder).
+bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress, const QString &userData = {});
 
 // Settles a restore that was killed, from its work folder in the data
 // folder: undone when the database was not yet in place, finished when it

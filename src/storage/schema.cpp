@@ -53,18 +53,31 @@ const QList<Table> &tables()
     return known().tables;
 }
 
-QStringList problems(Connection &c, const QString &programVersion)
+namespace {
+
+// Triggers and views run statements of their own; an index of its own
+// may compute an expression at every write.
+QStringList foreignObjects(Connection &c)
 {
     QStringList out;
-    const ResultSet integrity = c.select(QStringLiteral("PRAGMA integrity_check(20)"));
-    if (integrity.rowCount() != 1 || integrity.at(0, 0).toString() != u"ok") {
-        out << QStringLiteral("la base de données est endommagée (le contrôle d'intégrité a échoué)");
-        return out;
+    const ResultSet foreign = c.select(QStringLiteral("SELECT type, name FROM sqlite_master "
+                                                      "WHERE type IN ('trigger', 'view', 'index') AND sql IS NOT NULL"));
+    for (int r = 0; r < foreign.rowCount(); ++r) {
+        const QString type = foreign.at(r, 0).toString();
+        const QString name = foreign.at(r, 1).toString();
+        if (type == u"trigger")
+            out << QStringLiteral("elle contient un déclencheur (%1)").arg(name);
+        else if (type == u"view")
+            out << QStringLiteral("elle contient une vue (%1)").arg(name);
+        else if (!known().indexes.contains(name.toUpper()))
+            out << QStringLiteral("elle contient un index inconnu (%1)").arg(name);
     }
-    const QString version = dbversion::read(c);
-    if (dbversion::number(version) > dbversion::number(programVersion))
-        out << QStringLiteral("la base de données vient d'une version plus récente du programme (%1)").arg(version);
+    return out;
+}
 
+QStringList missingTables(Connection &c)
+{
+    QStringList out;
     QHash<QString, QSet<QString>> present;
     const ResultSet columns =
         c.select(QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type='table'"));
@@ -83,22 +96,35 @@ QStringList problems(Connection &c, const QString &programVersion)
         if (!missing.isEmpty())
             out << QStringLiteral("la table %1 n'a pas les colonnes %2").arg(t.name, missing.join(QStringLiteral(", ")));
     }
-
-    // Triggers and views run statements of their own; an index of its own
-    // may compute an expression at every write.
-    const ResultSet foreign = c.select(QStringLiteral("SELECT type, name FROM sqlite_master "
-                                                      "WHERE type IN ('trigger', 'view', 'index') AND sql IS NOT NULL"));
-    for (int r = 0; r < foreign.rowCount(); ++r) {
-        const QString type = foreign.at(r, 0).toString();
-        const QString name = foreign.at(r, 1).toString();
-        if (type == u"trigger")
-            out << QStringLiteral("elle contient un déclencheur (%1)").arg(name);
-        else if (type == u"view")
-            out << QStringLiteral("elle contient une vue (%1)").arg(name);
-        else if (!known().indexes.contains(name.toUpper()))
-            out << QStringLiteral("elle contient un index inconnu (%1)").arg(name);
-    }
     return out;
+}
+
+QStringList check(Connection &c, const QString &programVersion, bool tablesToo)
+{
+    QStringList out;
+    const ResultSet integrity = c.select(QStringLiteral("PRAGMA integrity_check(20)"));
+    if (integrity.rowCount() != 1 || integrity.at(0, 0).toString() != u"ok") {
+        out << QStringLiteral("la base de données est endommagée (le contrôle d'intégrité a échoué)");
+        return out;
+    }
+    const QString version = dbversion::read(c);
+    if (dbversion::number(version) > dbversion::number(programVersion))
+        out << QStringLiteral("la base de données vient d'une version plus récente du programme (%1)").arg(version);
+    if (tablesToo)
+        out << missingTables(c);
+    return out << foreignObjects(c);
+}
+
+} // namespace
+
+QStringList problems(Connection &c, const QString &programVersion)
+{
+    return check(c, programVersion, true);
+}
+
+QStringList problemsBeforeUpgrade(Connection &c, const QString &programVersion)
+{
+    return check(c, programVersion, false);
 }
 
 } // namespace schema

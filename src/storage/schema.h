@@ -25,5 +25,8 @@ const QList<Table> &tables();
 // integrity check, the version (not newer than the program's), every table
 // and column of the schema, and no trigger, view or index of its own.
 QStringList problems(Connection &c, const QString &programVersion);
+// The same without the tables and columns: what an older database must
+// pass before the upgrade scripts bring its tables up to date.
+QStringList problemsBeforeUpgrade(Connection &c, const QString &programVersion);
 
 } // namespace schema

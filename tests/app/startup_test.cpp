@@ -9,6 +9,7 @@
 #include "storage/bootstrap.h"
 #include "storage/datalock.h"
 #include "storage/datamodule.h"
+#include "storage/dbversion.h"
 #include "support/controls.h"
 #include "support/files.h"
 #include "support/fixtures.h"
@@ -255,4 +256,54 @@ TEST_F(StartupTest, NumberingSettingsOfADossierSurviveAQuit)
     EXPECT_EQ(ini.value(QStringLiteral("AutoCalc"), QStringLiteral("CodePrefix#1")), QStringLiteral("VIN-"));
     EXPECT_EQ(ini.value(QStringLiteral("AutoCalc"), QStringLiteral("CodeSufix#1")), QStringLiteral("-B"));
     EXPECT_EQ(ini.value(QStringLiteral("AutoCalc"), QStringLiteral("FormatCodeCount#1")), QStringLiteral("4"));
+}
+
+// An older database is brought up to date before the main window opens.
+TEST_F(StartupTest, AnOlderDatabaseIsUpgradedBeforeTheMainWindow)
+{
+    QTemporaryDir user;
+    NoProgress progress;
+    const auto prepared = app::prepare(programFolder(), user.path(), progress);
+    ASSERT_TRUE(prepared);
+    {
+        Connection c;
+        c.openFile(prepared->db.databasePath());
+        c.exec(QStringLiteral("ALTER TABLE WINE DROP COLUMN Food"));
+        dbversion::write(c, QStringLiteral("1.9"));
+    }
+    prompt::setNextAnswer(prompt::Yes);
+    Startup startup({programFolder(), user.path(), m_lock.path()});
+    ASSERT_TRUE(startup.start()) << askedTexts().toStdString();
+    ASSERT_EQ(prompt::asked().size(), 1) << askedTexts().toStdString();
+    EXPECT_EQ(prompt::asked()[0].message.text,
+              QStringLiteral("Souhaitez-vous effectuer une sauvegarde de la base de données avant la mise à jour ?"));
+    Connection &c = startup.data()->ADOConnection1;
+    EXPECT_EQ(dbversion::read(c), app::kVersion);
+    EXPECT_TRUE(c.select(QStringLiteral("SELECT * FROM WINE WHERE 1=0")).names.contains(QStringLiteral("Food")));
+    EXPECT_FALSE(QFile::exists(user.filePath(QStringLiteral("BD_193.maj"))));
+    EXPECT_EQ(QDir(user.filePath(QStringLiteral("Backup/Maj"))).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(QString::fromUtf8(readFile(user.filePath(QStringLiteral("Maj.Log"))))
+                    .contains(QStringLiteral("SQL:ALTER TABLE WINE ADD COLUMN Food LONGTEXT (Ok)")));
+    startup.mainWindow()->close();
+}
+
+// A script that stops is kept for the next start; the user is told once and
+// the program opens on the database as it is.
+TEST_F(StartupTest, AScriptThatStopsIsKeptAndTheProgramOpens)
+{
+    QTemporaryDir user;
+    NoProgress progress;
+    ASSERT_TRUE(app::prepare(programFolder(), user.path(), progress));
+    writeFile(user.filePath(QStringLiteral("Local.maj")), "// essai\nTableExists(WINE)\nFieldExists(NOWHERE.X)\nEND\nEND\n");
+    prompt::setNextAnswer(prompt::No);
+    Startup startup({programFolder(), user.path(), m_lock.path()});
+    ASSERT_TRUE(startup.start()) << askedTexts().toStdString();
+    ASSERT_EQ(prompt::asked().size(), 2) << askedTexts().toStdString();
+    const QString told = prompt::asked()[1].message.text;
+    EXPECT_EQ(prompt::asked()[1].message.icon, prompt::Icon::Warning);
+    EXPECT_TRUE(told.contains(QStringLiteral("Local.maj"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Maj.Log"))) << told.toStdString();
+    EXPECT_TRUE(QFile::exists(user.filePath(QStringLiteral("Local.maj"))));
+    ASSERT_NE(startup.mainWindow(), nullptr);
+    startup.mainWindow()->close();
 }

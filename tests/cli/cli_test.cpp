@@ -1,4 +1,6 @@
+#include "platform/connection.h"
 #include "storage/datalock.h"
+#include "storage/dbversion.h"
 #include "support/files.h"
 #include "support/fixtures.h"
 
@@ -95,6 +97,7 @@ TEST(Cli, CommandsThatWriteWaitForTheProgram)
             {QStringLiteral("restore"), d + QStringLiteral("/s.bkp")},
             {QStringLiteral("compact")},
             {QStringLiteral("init")},
+            {QStringLiteral("upgrade")},
         };
         for (const QStringList &args : writing) {
             SCOPED_TRACE(args.join(u' ').toStdString());
@@ -180,4 +183,52 @@ TEST(Cli, ViewFollowsTheSavedFiltersAndTheSortFile)
     EXPECT_EQ(
         cli({QStringLiteral("--data"), d, QStringLiteral("view"), QStringLiteral("--filter"), QStringLiteral("Ed_Nope=1")}).code,
         2);
+}
+
+// upgrade runs the pending scripts as the program's start does and prints
+// what they added to the log; init on an existing folder does the same.
+TEST(Cli, UpgradeRunsThePendingScriptsAndPrintsTheirLog)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_EQ(cli({QStringLiteral("--data"), d, QStringLiteral("init")}).code, 0);
+    const auto makeOlder = [&] {
+        Connection c;
+        c.openFile(d + QStringLiteral("/Data/Access/TONNEL.MDB"));
+        c.exec(QStringLiteral("ALTER TABLE WINE DROP COLUMN Food"));
+        c.exec(QStringLiteral("DELETE FROM OBJECT_VAL_STR WHERE ID_CLASS=-99"));
+    };
+    makeOlder();
+    CliRun r = cli({QStringLiteral("--data"), d, QStringLiteral("upgrade")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n');
+    EXPECT_TRUE(lines.filter(QStringLiteral(" : SQL:ALTER TABLE WINE ADD COLUMN Food LONGTEXT (Ok)")).size() == 1)
+        << r.out.toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral(" : SAUVEGARDE:")).size() == 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("MISE A JOUR TERMINE"))) << r.out.toStdString();
+    EXPECT_TRUE(
+        QString::fromUtf8(readFile(d + QStringLiteral("/Maj.Log"))).contains(lines.filter(QStringLiteral("SQL:")).value(0)));
+    EXPECT_EQ(QDir(d + QStringLiteral("/Backup/Maj")).entryList(QDir::Files).size(), 1);
+    {
+        Connection c;
+        c.openFile(d + QStringLiteral("/Data/Access/TONNEL.MDB"));
+        EXPECT_EQ(dbversion::read(c), QStringLiteral(TONNEL_VERSION));
+    }
+    // Nothing pending: nothing printed.
+    r = cli({QStringLiteral("--data"), d, QStringLiteral("upgrade")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+
+    makeOlder();
+    r = cli({QStringLiteral("--data"), d, QStringLiteral("init")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("SQL:ALTER TABLE WINE ADD COLUMN Food LONGTEXT (Ok)"))) << r.out.toStdString();
+
+    // A script that stops is kept and named, with status 1.
+    writeFile(d + QStringLiteral("/Local.maj"), "TableEmpty(NOWHERE)\nEND\n");
+    r = cli({QStringLiteral("--data"), d, QStringLiteral("upgrade")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Local.maj"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("ARRET DE LA MISE A JOUR"))) << r.out.toStdString();
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/Local.maj")));
 }

@@ -337,3 +337,32 @@ TEST_F(MaintenanceTest, CommandLineBacksUpRestoresAndCompacts)
     EXPECT_EQ(count(QStringLiteral("WINE")), wines);
     EXPECT_EQ(count(QStringLiteral("BACKUP")), 3);
 }
+
+// An archive made when the database was at an older schema is brought up to
+// date by the shipped script before it is put in place.
+TEST_F(MaintenanceTest, AnOlderArchiveIsUpgradedWhenRestored)
+{
+    showMainWindow();
+    db().exec(QStringLiteral("ALTER TABLE WINE DROP COLUMN Food"));
+    db().exec(QStringLiteral("UPDATE OBJECT_VAL_STR SET [VALUE]='1.9' WHERE ID_CLASS=-99 AND ID_ATTRIBUTE=-99 AND USERID=-99"));
+    const QString file = archive(QStringLiteral("ancienne.bkp"));
+    ASSERT_TRUE(backup(file));
+    db().exec(QStringLiteral("ALTER TABLE WINE ADD COLUMN Food LONGTEXT"));
+    db().exec(QStringLiteral("UPDATE OBJECT_VAL_STR SET [VALUE]='1.93' WHERE ID_CLASS=-99 AND ID_ATTRIBUTE=-99 AND USERID=-99"));
+    db().exec(QStringLiteral("DELETE FROM WINE"));
+
+    prompt::clear();
+    prompt::setNextFileName(file);
+    prompt::setNextAnswer(prompt::Yes);
+    trigger("Popup_Tools_DataBase_restore");
+    ASSERT_EQ(prompt::lastText(), QStringLiteral("Sauvegarde restaurée."));
+    EXPECT_GT(count(QStringLiteral("WINE")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [VALUE] FROM OBJECT_VAL_STR WHERE ID_CLASS=-99")).toString(),
+              QStringLiteral(TONNEL_VERSION));
+    EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Food IS NULL")), count(QStringLiteral("WINE")));
+    const QString log = QString::fromUtf8(readFile(userData() + QStringLiteral("Maj.Log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("SQL:ALTER TABLE WINE ADD COLUMN Food LONGTEXT (Ok)"))) << log.toStdString();
+    // Not interactive: no safety copy was asked for, the shipped script stays.
+    EXPECT_FALSE(QDir(userData() + QStringLiteral("Backup/Maj")).exists());
+    EXPECT_FALSE(QFile::exists(userData() + QStringLiteral("BD_193.maj")));
+}
