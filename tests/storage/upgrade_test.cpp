@@ -329,6 +329,9 @@ TEST_F(UpgradeTest, AnInteractiveRunOffersASafetyCopyAndDeletesItsScript)
 
 TEST_F(UpgradeTest, SavedDefinitionsHaveTheirTextsReplaced)
 {
+    // Only these two definitions, not the template's shipped ones.
+    db().exec(QStringLiteral("DELETE FROM SQL_QUERY"));
+    db().exec(QStringLiteral("DELETE FROM STAT_QUERY"));
     db().exec(QStringLiteral("INSERT INTO SQL_QUERY (Id_Tree, Query) VALUES (1, 'SELECT WINE.Food, wine.food FROM WINE')"));
     db().exec(QStringLiteral("INSERT INTO STAT_QUERY (Id_Tree, Query) VALUES (1, 'WINE.Food')"));
     run(script(QStringLiteral("ReplaceStringInQueryScript('WINE.Food','Nz(WINE.Food)')\n")));
