@@ -1,6 +1,11 @@
 #include "dossierchoice.h"
 
 #include "platform/connection.h"
+#include "storage/appfolders.h"
+#include "storage/datamodule.h"
+#include "storage/dbsettings.h"
+
+#include <cstdio>
 
 namespace cli {
 
@@ -20,6 +25,21 @@ std::optional<qint64> chooseDossier(Connection &c, std::optional<qint64> asked, 
         return std::nullopt;
     }
     return asked;
+}
+
+std::optional<qint64> openDossier(TDataModule1 &data, const app::Folders &folders, std::optional<qint64> asked)
+{
+    const auto fail = [](const QString &why) { std::fprintf(stderr, "%s\n", why.toUtf8().constData()); };
+    data.connectTo(DbSettings::load(folders));
+    if (!data.isConnected()) {
+        fail(QStringLiteral("Base de données introuvable : ") + data.settings().databasePath());
+        return std::nullopt;
+    }
+    QString error;
+    const auto dossier = chooseDossier(data.ADOConnection1, asked, &error);
+    if (!dossier)
+        fail(error);
+    return dossier;
 }
 
 } // namespace cli

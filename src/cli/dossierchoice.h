@@ -4,6 +4,10 @@
 #include <optional>
 
 class Connection;
+class TDataModule1;
+namespace app {
+struct Folders;
+}
 
 namespace cli {
 
@@ -11,5 +15,10 @@ namespace cli {
 // most wines. Nothing, with why in error, when there is no dossier or the
 // one asked for does not exist.
 std::optional<qint64> chooseDossier(Connection &c, std::optional<qint64> asked, QString *error);
+
+// Connects data to the folders' database and chooses the dossier as above;
+// nothing, with why written to the error output, when either fails. Database
+// errors are thrown.
+std::optional<qint64> openDossier(TDataModule1 &data, const app::Folders &folders, std::optional<qint64> asked);
 
 } // namespace cli

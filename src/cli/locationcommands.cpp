@@ -27,19 +27,9 @@ int runLocationCommand(const QString &dataFolder, const QStringList &args)
     folders.userData = dataFolder;
     TDataModule1 data;
     try {
-        data.connectTo(DbSettings::load(folders));
-        if (!data.isConnected()) {
-            std::fprintf(
-                stderr, "%s\n",
-                (QStringLiteral("Base de données introuvable : ") + data.settings().databasePath()).toUtf8().constData());
+        const auto dossier = openDossier(data, folders, asked);
+        if (!dossier)
             return 1;
-        }
-        QString error;
-        const auto dossier = chooseDossier(data.ADOConnection1, asked, &error);
-        if (!dossier) {
-            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-            return 1;
-        }
         tsv::printLine(QStringLiteral("Localisation\tLignes\tBouteilles"));
         for (const QString &line : locations::report(data.ADOConnection1, *dossier))
             tsv::printLine(line);

@@ -109,18 +109,10 @@ int runSavedQueryCommand(const QString &dataFolder, const QStringList &args)
     folders.userData = dataFolder;
     TDataModule1 data;
     try {
-        data.connectTo(DbSettings::load(folders));
-        if (!data.isConnected()) {
-            fail(QStringLiteral("Base de données introuvable : ") + data.settings().databasePath());
+        const auto dossier = openDossier(data, folders, request->dossier);
+        if (!dossier)
             return 1;
-        }
         Connection &c = data.ADOConnection1;
-        QString error;
-        const auto dossier = chooseDossier(c, request->dossier, &error);
-        if (!dossier) {
-            fail(error);
-            return 1;
-        }
         const auto text = definitionOf(c, *request);
         if (!text)
             return 1;

@@ -63,18 +63,10 @@ int runViewCommand(const QString &dataFolder, const QStringList &args)
     folders.userData = dataFolder;
     TDataModule1 data;
     try {
-        data.connectTo(DbSettings::load(folders));
-        if (!data.isConnected()) {
-            fail(QStringLiteral("Base de données introuvable : ") + data.settings().databasePath());
+        const auto dossier = openDossier(data, folders, asked);
+        if (!dossier)
             return 1;
-        }
         Connection &c = data.ADOConnection1;
-        QString error;
-        const auto dossier = chooseDossier(c, asked, &error);
-        if (!dossier) {
-            fail(error);
-            return 1;
-        }
         filters::Filters f = filters::load(dataFolder + filters::kFile, *dossier);
         for (const auto &[key, text] : fields)
             if (!setField(f, key, text)) {
