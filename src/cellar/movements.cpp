@@ -83,10 +83,11 @@ std::optional<Period> period(Connection &c, qint64 dossier, Kind kind)
 {
     const auto date = [&](const char *order) {
         return c
-            .scalar(QStringLiteral("SELECT TOP 1 ActionDate FROM HISTORIC WHERE Id_File=? AND ActionType=? AND ActionDate <> null "
-                                   "ORDER BY ActionDate ")
-                        + QLatin1String(order),
-                    {dossier, int(kind)})
+            .scalar(
+                QStringLiteral("SELECT TOP 1 ActionDate FROM HISTORIC WHERE Id_File=? AND ActionType=? AND ActionDate <> null "
+                               "ORDER BY ActionDate ")
+                    + QLatin1String(order),
+                {dossier, int(kind)})
             .toDate();
     };
     const QDate first = date("ASC");

@@ -63,7 +63,8 @@ std::optional<QString> definitionOf(Connection &c, const Request &r)
     }
     const auto id = findItem(c, r.kind, r.target);
     if (!id) {
-        fail((r.kind == Kind::Stat ? QStringLiteral("Statistique introuvable : « %1 »") : QStringLiteral("Requête introuvable : « %1 »"))
+        fail((r.kind == Kind::Stat ? QStringLiteral("Statistique introuvable : « %1 »")
+                                   : QStringLiteral("Requête introuvable : « %1 »"))
                  .arg(r.target));
         return std::nullopt;
     }

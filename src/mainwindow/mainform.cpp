@@ -9,9 +9,9 @@
 #include "cellar/sortfiles.h"
 #include "dossiercommands.h"
 #include "exchange/exchangecommands.h"
-#include "filterbar.h"
 #include "exchange/htmlcommands.h"
 #include "exchange/reportcommands.h"
+#include "filterbar.h"
 #include "helpcommands.h"
 #include "leftbar.h"
 #include "listcommands.h"
@@ -76,11 +76,10 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_properties = std::make_unique<PropertiesCommands>(*this, m_settings, m_folders.settingsFile());
     m_sorts = std::make_unique<SortCommands>(*this, m_data.ADOConnection1, m_folders);
     m_queries = std::make_unique<QueryCommands>(*this, m_data, m_folders.program);
-    for (CommandFamily *family :
-         std::initializer_list<CommandFamily *>{m_bottles.get(), m_wines.get(), m_dossiers.get(), m_lists.get(),
-                                                m_parameters.get(), m_maintenance.get(), m_exchange.get(), m_help.get(),
-                                                m_reports.get(), m_html.get(), m_searches.get(), m_properties.get(),
-                                                m_sorts.get(), m_queries.get()})
+    for (CommandFamily *family : std::initializer_list<CommandFamily *>{
+             m_bottles.get(), m_wines.get(), m_dossiers.get(), m_lists.get(), m_parameters.get(), m_maintenance.get(),
+             m_exchange.get(), m_help.get(), m_reports.get(), m_html.get(), m_searches.get(), m_properties.get(), m_sorts.get(),
+             m_queries.get()})
         m_commands->add(*family);
     m_commands->fillMenuBar(menuBar());
 

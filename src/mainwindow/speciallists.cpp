@@ -34,8 +34,7 @@ std::optional<Choice> showBottles(Kind kind, Connection &connection, qint64 doss
     return Choice{window.selectedWine(), window.selectedBottle()};
 }
 
-std::optional<Choice> showWines(Kind kind, Connection &connection, qint64 dossier, const reports::Setup &output,
-                                QWidget *parent)
+std::optional<Choice> showWines(Kind kind, Connection &connection, qint64 dossier, const reports::Setup &output, QWidget *parent)
 {
     const QString threshold = kind == Kind::Alarm ? QStringLiteral("AlarmStock") : QStringLiteral("PurchaseStock");
     const QString title =

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
+#include <thread>
 
 namespace scanner {
 namespace {

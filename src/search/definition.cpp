@@ -75,13 +75,19 @@ QString signAtStart(const QString &rest)
 Words words(Kind kind)
 {
     if (kind == Kind::Stat)
-        return {word("CommonStat", "String1", "Croissant"),    word("CommonStat", "String2", "Décroissant"),
-                word("CommonStat", "String4", "Commence par"), word("CommonStat", "String5", "Contient"),
-                word("CommonStat", "String6", "Finit par"),    word("CommonStat", "String7", "ET"),
+        return {word("CommonStat", "String1", "Croissant"),
+                word("CommonStat", "String2", "Décroissant"),
+                word("CommonStat", "String4", "Commence par"),
+                word("CommonStat", "String5", "Contient"),
+                word("CommonStat", "String6", "Finit par"),
+                word("CommonStat", "String7", "ET"),
                 word("CommonStat", "String8", "OU")};
-    return {word("CommonQuery", "String1", "Croissant"),    word("CommonQuery", "String2", "Décroissant"),
-            word("CommonQuery", "String3", "Commence par"), word("CommonQuery", "String4", "Contient"),
-            word("CommonQuery", "String5", "Finit par"),    word("CommonQuery", "String6", "ET"),
+    return {word("CommonQuery", "String1", "Croissant"),
+            word("CommonQuery", "String2", "Décroissant"),
+            word("CommonQuery", "String3", "Commence par"),
+            word("CommonQuery", "String4", "Contient"),
+            word("CommonQuery", "String5", "Finit par"),
+            word("CommonQuery", "String6", "ET"),
             word("CommonQuery", "String7", "OU")};
 }
 

@@ -63,8 +63,8 @@ TQueryFilter::TQueryFilter(const FieldEntry &field, const Words &words, const QS
     Ed_Operator = new QComboBox(this);
     Ed_Operator->setObjectName(QStringLiteral("Ed_Operator"));
     const bool yesNo = field.ref.type == DataType::Bool;
-    Ed_Operator->addItems({QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">="), QStringLiteral("<="),
-                           QStringLiteral("<>")});
+    Ed_Operator->addItems({QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">="),
+                           QStringLiteral("<="), QStringLiteral("<>")});
     if (field.ref.type != DataType::Number && !yesNo)
         Ed_Operator->addItems({words.startsWith, words.contains, words.endsWith});
     if (yesNo) {

@@ -43,8 +43,10 @@ TQueryMainForm::TQueryMainForm(const ViewerContext &context, QWidget *parent)
 
 void TQueryMainForm::present(const QString &caption, const QString &definition)
 {
-    const DatabaseDef db = readDatabaseDef(definitionFolder(m_context.programFolder, Kind::Query) + QStringLiteral("DataBase.def"));
-    const QueryResult result = runQuery(m_context.data.Query, Definition::parse(definition, words(Kind::Query)), db, m_context.dossier);
+    const DatabaseDef db =
+        readDatabaseDef(definitionFolder(m_context.programFolder, Kind::Query) + QStringLiteral("DataBase.def"));
+    const QueryResult result =
+        runQuery(m_context.data.Query, Definition::parse(definition, words(Kind::Query)), db, m_context.dossier);
     m_page = resultPage(caption, result);
     m_text = textTable(result);
     WebBrowser->setHtml(m_page);

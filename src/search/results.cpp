@@ -34,8 +34,7 @@ QString headerCell(const QString &caption, const QString &attributes = {})
     for (const QChar ch : caption)
         text += ch == u' ' ? blank : QString(ch).toHtmlEscaped();
     return QStringLiteral("<td bgcolor=\"") + kHeaderColour + u'"' + attributes
-           + QStringLiteral("><font face=\"Arial\" size=\"2\" color=\"#FFFFFF\"><b>") + text
-           + QStringLiteral("</b></font></td>");
+           + QStringLiteral("><font face=\"Arial\" size=\"2\" color=\"#FFFFFF\"><b>") + text + QStringLiteral("</b></font></td>");
 }
 
 QString cell(const QString &text, const QString &attributes = {}, const QString &background = QStringLiteral("#EEEEEE"))
@@ -202,8 +201,9 @@ QString statPage(const QString &title, const QueryResult &stat)
         table += QStringLiteral("<tr>") + cell(row.label) + cell(statValueText(row.value), QStringLiteral(" align=\"right\""))
                  + QStringLiteral("</tr>\r\n");
     const QString grey = QStringLiteral("#DDDDDD");
-    table += QStringLiteral("<tr><td bgcolor=\"#DDDDDD\"><font face=\"Arial\" size=\"2\" color=\"#000000\"><b>TOTAL</b></font></td>")
-             + cell(QString::number(statTotal(rows)), QStringLiteral(" align=\"right\""), grey) + QStringLiteral("</tr>\r\n");
+    table +=
+        QStringLiteral("<tr><td bgcolor=\"#DDDDDD\"><font face=\"Arial\" size=\"2\" color=\"#000000\"><b>TOTAL</b></font></td>")
+        + cell(QString::number(statTotal(rows)), QStringLiteral(" align=\"right\""), grey) + QStringLiteral("</tr>\r\n");
     return page(title, table + QStringLiteral("</table>\r\n"));
 }
 

@@ -131,7 +131,8 @@ SavedViewer::SavedViewer(Connection &db, queries::Kind kind, QWidget *parent)
         b->setAutoDefault(false);
     Btn_Close->setDefault(true);
 
-    Pan_Title = new QLabel(stat ? QStringLiteral("Sélectionnez une statistique") : QStringLiteral("Sélectionnez une requête"), this);
+    Pan_Title =
+        new QLabel(stat ? QStringLiteral("Sélectionnez une statistique") : QStringLiteral("Sélectionnez une requête"), this);
     Pan_Title->setObjectName(QStringLiteral("Pan_Title"));
     QFont big = Pan_Title->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
@@ -170,9 +171,8 @@ SavedViewer::SavedViewer(Connection &db, queries::Kind kind, QWidget *parent)
     exportMenu->addAction(QStringLiteral("Page web (.html)"), this, command::guarded(m_db, [this] { exportHtml(); }));
     Btn_Export->setMenu(exportMenu);
 
-    connect(Btn_Add, &QPushButton::clicked, this, command::guarded(m_db, [this] {
-                openMenu(Btn_Add->mapToGlobal(QPoint(0, Btn_Add->height())), selected(), false);
-            }));
+    connect(Btn_Add, &QPushButton::clicked, this,
+            command::guarded(m_db, [this] { openMenu(Btn_Add->mapToGlobal(QPoint(0, Btn_Add->height())), selected(), false); }));
     connect(Btn_Delete, &QPushButton::clicked, this, command::guarded(m_db, [this] { remove(); }));
     connect(Btn_Print, &QPushButton::clicked, this, command::guarded(m_db, [this] { print(); }));
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
@@ -242,9 +242,12 @@ void SavedViewer::openMenu(const QPoint &at, QTreeWidgetItem *hit, bool withEdit
     const bool folder = SavedTree::isFolder(hit);
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("Popup_Tree"));
-    QAction *addTop = menu.addAction(QStringLiteral("Ajouter un &dossier"), [this] { command::guard(m_db, [this] { addFolder(false); }); });
-    QAction *addSub = menu.addAction(QStringLiteral("Ajouter un sous-dossier"), [this] { command::guard(m_db, [this] { addFolder(true); }); });
-    QAction *add = menu.addAction(m_kind == queries::Kind::Stat ? QStringLiteral("Ajouter une s&tatistique") : QStringLiteral("Ajouter une &requête"),
+    QAction *addTop =
+        menu.addAction(QStringLiteral("Ajouter un &dossier"), [this] { command::guard(m_db, [this] { addFolder(false); }); });
+    QAction *addSub =
+        menu.addAction(QStringLiteral("Ajouter un sous-dossier"), [this] { command::guard(m_db, [this] { addFolder(true); }); });
+    QAction *add = menu.addAction(m_kind == queries::Kind::Stat ? QStringLiteral("Ajouter une s&tatistique")
+                                                                : QStringLiteral("Ajouter une &requête"),
                                   [this] { command::guard(m_db, [this] { addItem(); }); });
     QAction *dup = menu.addAction(QStringLiteral("Dupliquer"), [this] { command::guard(m_db, [this] { duplicate(); }); });
     addTop->setEnabled(!hit || folder);
@@ -253,8 +256,10 @@ void SavedViewer::openMenu(const QPoint &at, QTreeWidgetItem *hit, bool withEdit
     dup->setVisible(hit && !folder);
     if (withEdit) {
         menu.addSeparator();
-        menu.addAction(QStringLiteral("&Modifier"), [this] { command::guard(m_db, [this] { modify(); }); })->setEnabled(hit != nullptr);
-        menu.addAction(QStringLiteral("&Supprimer"), [this] { command::guard(m_db, [this] { remove(); }); })->setEnabled(hit != nullptr);
+        menu.addAction(QStringLiteral("&Modifier"), [this] { command::guard(m_db, [this] { modify(); }); })
+            ->setEnabled(hit != nullptr);
+        menu.addAction(QStringLiteral("&Supprimer"), [this] { command::guard(m_db, [this] { remove(); }); })
+            ->setEnabled(hit != nullptr);
     }
     if (hit)
         tree_Query->setCurrentItem(hit);
@@ -337,7 +342,8 @@ void SavedViewer::remove()
     const QString what = SavedTree::isFolder(node)
                              ? QStringLiteral("le dossier « %1 » et tout ce qu'il contient").arg(node->text(0))
                              : itemWord() + QStringLiteral(" « %1 »").arg(node->text(0));
-    if (!prompt::question(QStringLiteral("Confirmez-vous la suppression ?\n\nSera supprimé : ") + what, windowTitle().trimmed(), false))
+    if (!prompt::question(QStringLiteral("Confirmez-vous la suppression ?\n\nSera supprimé : ") + what, windowTitle().trimmed(),
+                          false))
         return;
     delete node;
     updateButtons();
@@ -363,7 +369,8 @@ void SavedViewer::runNode(QTreeWidgetItem *node)
     } catch (const DbError &e) {
         setEnabled(true);
         m_running = false;
-        prompt::error(queries::failureMessage(caption, e.engineText().isEmpty() ? e.message() : e.engineText()), windowTitle().trimmed());
+        prompt::error(queries::failureMessage(caption, e.engineText().isEmpty() ? e.message() : e.engineText()),
+                      windowTitle().trimmed());
         return;
     } catch (const queries::DefinitionError &e) {
         setEnabled(true);
@@ -398,7 +405,8 @@ void SavedViewer::done(int result)
 {
     if (!m_written) {
         // A tree that cannot be written keeps the viewer open, its edits with it.
-        if (!command::guard(m_db, [this] { writeBack(); }, QStringLiteral("L'arborescence n'a pas pu être enregistrée.")))
+        if (!command::guard(
+                m_db, [this] { writeBack(); }, QStringLiteral("L'arborescence n'a pas pu être enregistrée.")))
             return;
         m_written = true;
     }

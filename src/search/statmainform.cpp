@@ -229,8 +229,9 @@ void TStatMainForm::print()
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     QString where;
     if (defaultPrinter.isNull()) {
-        const QString name = prompt::saveFileName(QStringLiteral("Aucune imprimante : enregistrer en PDF"),
-                                                  QDir::homePath() + u'/' + m_caption + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+        const QString name =
+            prompt::saveFileName(QStringLiteral("Aucune imprimante : enregistrer en PDF"),
+                                 QDir::homePath() + u'/' + m_caption + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
         if (name.isEmpty())
             return;
         printer.setOutputFormat(QPrinter::PdfFormat);

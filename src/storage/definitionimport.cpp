@@ -64,7 +64,8 @@ int import(Connection &c, const QString &folder, const QString &treeFile, const 
             continue;
         const bool item = line.startsWith(u'\t');
         const QString name = nameOf(item ? line.mid(1) : line);
-        c.exec(QStringLiteral("INSERT INTO %1 (Id_File, NodeTitle, NodeLevel, NodePos, NodeType) VALUES (-1, ?, ?, ?, ?)").arg(treeTable),
+        c.exec(QStringLiteral("INSERT INTO %1 (Id_File, NodeTitle, NodeLevel, NodePos, NodeType) VALUES (-1, ?, ?, ?, ?)")
+                   .arg(treeTable),
                {name, item ? 1 : 0, number, item ? 2 : 1});
         ++added;
         if (!item)

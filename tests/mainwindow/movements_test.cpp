@@ -292,5 +292,6 @@ TEST_F(MovementsTest, HistoryPrintButtonPrintsTheYearShown)
     // The sample's exits of 2025: three movements, five bottles.
     EXPECT_TRUE(shown.contains(QStringLiteral("04/10/2025")));
     EXPECT_FALSE(shown.contains(QStringLiteral("14/02/2026")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Total : 5 bouteilles sorties de cave en 3 sorties"))) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Total : 5 bouteilles sorties de cave en 3 sorties")))
+        << shown.join(u'|').toStdString();
 }

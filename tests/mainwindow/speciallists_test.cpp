@@ -1,7 +1,7 @@
+#include "exchange/reports.h"
 #include "mainwindow/bottlelist.h"
 #include "mainwindow/speciallists.h"
 #include "mainwindow/winelist.h"
-#include "exchange/reports.h"
 #include "platform/prompt.h"
 #include "shell/reportpreview.h"
 #include "support/fixtures.h"

@@ -210,8 +210,7 @@ TEST_F(SqlTest, RefusedCommitEndsTheTransaction)
 {
     db().exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     db().exec(QStringLiteral("CREATE TABLE Parent (Id INTEGER PRIMARY KEY)"));
-    db().exec(QStringLiteral(
-        "CREATE TABLE Child (Id_Parent INTEGER REFERENCES Parent(Id) DEFERRABLE INITIALLY DEFERRED)"));
+    db().exec(QStringLiteral("CREATE TABLE Child (Id_Parent INTEGER REFERENCES Parent(Id) DEFERRABLE INITIALLY DEFERRED)"));
     bool ran = false;
     {
         Transaction t(db());

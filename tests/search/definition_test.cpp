@@ -69,7 +69,8 @@ TEST(Definition, TheOperatorIsReadJustAfterTheReference)
 {
     // A label or a value holding a sign does not change the operator.
     const Definition d = Definition::parse(
-        u8("[FIELDS]\r\n[FILTERS]\r\nPrix <= 10 €[BOTTLE.PurchasePrice-NUM]>5\r\nET\r\nNom[WINE.Title-STR]<>a=b<c\r\n"), french());
+        u8("[FIELDS]\r\n[FILTERS]\r\nPrix <= 10 €[BOTTLE.PurchasePrice-NUM]>5\r\nET\r\nNom[WINE.Title-STR]<>a=b<c\r\n"),
+        french());
     ASSERT_EQ(d.filters.size(), 3);
     EXPECT_EQ(d.filters[0].filter.label, u8("Prix <= 10 €"));
     EXPECT_EQ(d.filters[0].filter.sign, u8(">"));
@@ -80,18 +81,18 @@ TEST(Definition, TheOperatorIsReadJustAfterTheReference)
 
 TEST(Definition, LinesThatCannotBeReadAreKeptAside)
 {
-    const Definition d = Definition::parse(
-        u8("[FIELDS]\r\nNom[WINE.Title]{}\r\nCode[WINE.Code-STR]{}\r\n[FILTERS]\r\nCode[WINE.Code-STR]\r\n"
-           "Nom[WINE; DROP TABLE WINE.Title-STR]=x\r\n"),
-        french());
+    const Definition d =
+        Definition::parse(u8("[FIELDS]\r\nNom[WINE.Title]{}\r\nCode[WINE.Code-STR]{}\r\n[FILTERS]\r\nCode[WINE.Code-STR]\r\n"
+                             "Nom[WINE; DROP TABLE WINE.Title-STR]=x\r\n"),
+                          french());
     EXPECT_EQ(d.fields.size(), 1);
     EXPECT_EQ(d.unreadable.size(), 3);
 }
 
 TEST(Definition, LinkWordsInAnyLetterCase)
 {
-    const Definition d =
-        Definition::parse(u8("[FIELDS]\r\n[FILTERS]\r\nA[WINE.Code-STR]=1\r\nou\r\nB[WINE.Code-STR]=2\r\net\r\nC[WINE.Code-STR]=3"), french());
+    const Definition d = Definition::parse(
+        u8("[FIELDS]\r\n[FILTERS]\r\nA[WINE.Code-STR]=1\r\nou\r\nB[WINE.Code-STR]=2\r\net\r\nC[WINE.Code-STR]=3"), french());
     ASSERT_EQ(d.filters.size(), 5);
     EXPECT_TRUE(d.filters[1].orLink);
     EXPECT_FALSE(d.filters[3].orLink);

@@ -33,8 +33,10 @@ StatDefinition stat(const char *text)
 QStringList joinsOf(const QString &from)
 {
     QStringList out;
-    for (const char *table : {"WINE_COUNTRY", "WINE_REGION", "WINE_APPELLATION", "BOTTLE ON", "PURCHASECOMPAGNY ON", "PRODUCER ON"})
-        if (from.contains(QStringLiteral("JOIN ") + QLatin1String(table)) || from.contains(QStringLiteral("AS ") + QLatin1String(table)))
+    for (const char *table :
+         {"WINE_COUNTRY", "WINE_REGION", "WINE_APPELLATION", "BOTTLE ON", "PURCHASECOMPAGNY ON", "PRODUCER ON"})
+        if (from.contains(QStringLiteral("JOIN ") + QLatin1String(table))
+            || from.contains(QStringLiteral("AS ") + QLatin1String(table)))
             out << QString::fromLatin1(table).section(u' ', 0, 0);
     return out;
 }
@@ -69,21 +71,24 @@ protected:
 
 TEST(QuerySqlText, TheExampleWithItsFiltersInBrackets)
 {
-    const Definition d = Definition::parse(u8("[FIELDS]\r\nNom[WINE.Title-STR]{Croissant}\r\nMillésime[BOTTLE.Vintage-NUM]{}\r\n"
-                                              "[FILTERS]\r\nMillésime[BOTTLE.Vintage-NUM]>=1990\r\nET\r\nNom[WINE.Title-STR]=%Château%\r\n"),
-                                           words(Kind::Query));
+    const Definition d =
+        Definition::parse(u8("[FIELDS]\r\nNom[WINE.Title-STR]{Croissant}\r\nMillésime[BOTTLE.Vintage-NUM]{}\r\n"
+                             "[FILTERS]\r\nMillésime[BOTTLE.Vintage-NUM]>=1990\r\nET\r\nNom[WINE.Title-STR]=%Château%\r\n"),
+                          words(Kind::Query));
     const DatabaseDef db{u8("WINE"), u8("WINE.Id_File"), {}, {}};
-    EXPECT_EQ(querySql(d, db, 2), (QStringList{u8("SELECT WINE.[Title], BOTTLE.[Vintage]"), u8("FROM WINE"),
-                                               u8("WHERE (BOTTLE.[Vintage]>=1990 AND WINE.[Title] like '%Château%') AND WINE.Id_File=2"),
-                                               u8("GROUP BY WINE.[Title], BOTTLE.[Vintage]"), u8("ORDER BY WINE.Title ASC")}));
+    EXPECT_EQ(querySql(d, db, 2),
+              (QStringList{u8("SELECT WINE.[Title], BOTTLE.[Vintage]"), u8("FROM WINE"),
+                           u8("WHERE (BOTTLE.[Vintage]>=1990 AND WINE.[Title] like '%Château%') AND WINE.Id_File=2"),
+                           u8("GROUP BY WINE.[Title], BOTTLE.[Vintage]"), u8("ORDER BY WINE.Title ASC")}));
 }
 
 TEST(QuerySqlText, TheWhereLineIsThereOnlyWhenItTestsSomething)
 {
     Definition d;
     d.addField({u8("Nom"), {u8("WINE"), u8("Title"), DataType::Text}, Sort::Descending});
-    EXPECT_EQ(querySql(d, {u8("WINE"), {}, {}, {}}, 2),
-              (QStringList{u8("SELECT WINE.[Title]"), u8("FROM WINE"), u8("GROUP BY WINE.[Title]"), u8("ORDER BY WINE.Title DESC")}));
+    EXPECT_EQ(
+        querySql(d, {u8("WINE"), {}, {}, {}}, 2),
+        (QStringList{u8("SELECT WINE.[Title]"), u8("FROM WINE"), u8("GROUP BY WINE.[Title]"), u8("ORDER BY WINE.Title DESC")}));
     EXPECT_EQ(querySql(d, {u8("WINE"), u8("WINE.Id_File"), {}, {}}, 2).at(2), u8("WHERE WINE.Id_File=2"));
     // Without a field, or with a line that cannot be read, nothing runs.
     EXPECT_THROW(querySql(Definition(), {u8("WINE"), {}, {}, {}}, 2), DefinitionError);
@@ -163,15 +168,18 @@ TEST(QuerySqlText, TheFromClauseFollowsWhatTheStatisticUses)
     const QStringList geography{u8("WINE_COUNTRY"), u8("WINE_REGION"), u8("WINE_APPELLATION")};
     const Case cases[] = {
         {"a sum of purchase prices keeps the bottle join",
-         "[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]{BOTTLE.PurchasePrice}\r\n[FIELDS]\r\n[FILTERS]\r\n", geography + QStringList{u8("BOTTLE")}},
+         "[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]{BOTTLE.PurchasePrice}\r\n[FIELDS]\r\n[FILTERS]\r\n",
+         geography + QStringList{u8("BOTTLE")}},
         {"a filter on the supplier keeps it and, through its join, the bottles",
          "[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]\r\n[FIELDS]\r\n[FILTERS]\r\nFournisseur[PURCHASECOMPAGNY.Title-STR]=x\r\n",
          geography + QStringList{u8("BOTTLE"), u8("PURCHASECOMPAGNY")}},
         {"by producer", "[STATFIELD]\r\nProducteur[PRODUCER.Title-STR]\r\n[FIELDS]\r\n[FILTERS]\r\n",
          geography + QStringList{u8("PRODUCER")}},
-        {"the value of the stock", "[STATFIELD]\r\nRégion[WINE_REGION.Title-STR]{BOTTLE.PurchaseValue*BOTTLE.Quantity}\r\n[FIELDS]\r\n[FILTERS]\r\n",
+        {"the value of the stock",
+         "[STATFIELD]\r\nRégion[WINE_REGION.Title-STR]{BOTTLE.PurchaseValue*BOTTLE.Quantity}\r\n[FIELDS]\r\n[FILTERS]\r\n",
          geography + QStringList{u8("BOTTLE")}},
-        {"by vintage", "[STATFIELD]\r\nMillésime[BOTTLE.Vintage-NUM]\r\n[FIELDS]\r\n[FILTERS]\r\n", geography + QStringList{u8("BOTTLE")}},
+        {"by vintage", "[STATFIELD]\r\nMillésime[BOTTLE.Vintage-NUM]\r\n[FIELDS]\r\n[FILTERS]\r\n",
+         geography + QStringList{u8("BOTTLE")}},
     };
     for (const Case &c : cases) {
         const StatDefinition s = stat(c.definition);
@@ -190,7 +198,8 @@ TEST_F(QuerySql, EveryReducedStatementRunsAndCountsRight)
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[2].label, u8("France"));
     EXPECT_EQ(rows[2].value, 9);
-    EXPECT_EQ(statTotal(rows), count(QStringLiteral("WINE"), QStringLiteral("Id_File=1 AND Id_Country IN (SELECT Id FROM WINE_COUNTRY)")));
+    EXPECT_EQ(statTotal(rows),
+              count(QStringLiteral("WINE"), QStringLiteral("Id_File=1 AND Id_Country IN (SELECT Id FROM WINE_COUNTRY)")));
     EXPECT_EQ(r.captions, (QStringList{u8("Pays"), u8("Nombre")}));
 
     // A sum of purchase prices sums over the bottle lines instead of counting.
@@ -224,26 +233,29 @@ TEST_F(QuerySql, ATextReferenceLeavesOutEmptyValues)
 TEST_F(QuerySql, AFilterJoinedByOuStaysInTheOpenDossier)
 {
     addSecondDossier();
-    const QueryResult r = query(u8("[FIELDS]\r\nTitre[WINE.Title-STR]{Croissant}\r\n[FILTERS]\r\nPays[WINE_COUNTRY.Title-STR]=Italie\r\n"
-                                   "OU\r\nCouleur[WINE.Color-STR]=rouge\r\n"));
+    const QueryResult r =
+        query(u8("[FIELDS]\r\nTitre[WINE.Title-STR]{Croissant}\r\n[FILTERS]\r\nPays[WINE_COUNTRY.Title-STR]=Italie\r\n"
+                 "OU\r\nCouleur[WINE.Color-STR]=rouge\r\n"));
     QStringList titles;
     for (int row = 0; row < r.rows.rowCount(); ++row)
         titles << r.rows.at(row, 0).toString();
-    EXPECT_EQ(titles, (QStringList{u8("Château Haut-Verdelais"), u8("Châteauneuf-du-Pape Cuvée des Garrigues"), u8("Rioja Reserva"),
-                                   u8("Volnay Vieilles Vignes")}));
+    EXPECT_EQ(titles, (QStringList{u8("Château Haut-Verdelais"), u8("Châteauneuf-du-Pape Cuvée des Garrigues"),
+                                   u8("Rioja Reserva"), u8("Volnay Vieilles Vignes")}));
 }
 
 TEST_F(QuerySql, ListHoldsTheReferenceOnce)
 {
     const DatabaseDef def = shipped(Kind::Stat);
-    const StatDefinition inList = stat("[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]\r\n[FIELDS]\r\nTitre[WINE.Title-STR]{Décroissant}\r\n"
-                                       "Pays[WINE_COUNTRY.Title-STR]{}\r\n[FILTERS]\r\n");
+    const StatDefinition inList =
+        stat("[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]\r\n[FIELDS]\r\nTitre[WINE.Title-STR]{Décroissant}\r\n"
+             "Pays[WINE_COUNTRY.Title-STR]{}\r\n[FILTERS]\r\n");
     const QStringList sql = listSql(inList, def, 1);
     EXPECT_EQ(sql.first(), u8("SELECT WINE.[Title], WINE_COUNTRY.[Title]"));
     EXPECT_EQ(sql.last(), u8("ORDER BY WINE_COUNTRY.[Title], WINE.Title DESC"));
     EXPECT_EQ(listCaptions(inList), (QStringList{u8("Titre"), u8("Pays")}));
 
-    const StatDefinition apart = stat("[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]\r\n[FIELDS]\r\nTitre[WINE.Title-STR]{}\r\n[FILTERS]\r\n");
+    const StatDefinition apart =
+        stat("[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]\r\n[FIELDS]\r\nTitre[WINE.Title-STR]{}\r\n[FILTERS]\r\n");
     EXPECT_EQ(listSql(apart, def, 1).first(), u8("SELECT WINE.[Title], WINE_COUNTRY.[Title]"));
     EXPECT_EQ(listCaptions(apart), (QStringList{u8("Titre"), u8("Pays")}));
     const StatDefinition alone = stat("[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]\r\n[FIELDS]\r\n[FILTERS]\r\n");
@@ -255,9 +267,11 @@ TEST_F(QuerySql, ListHoldsTheReferenceOnce)
 TEST_F(QuerySql, ACountedColumnThatIsNoColumnIsRefused)
 {
     for (const char *counted : {"WINE.ID) FROM WINE; --", "1", "WINE.Id*2"})
-        EXPECT_THROW(statSql(stat(QByteArray(QByteArray("[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]{") + counted + "}\r\n[FIELDS]\r\n").constData()),
-                             shipped(Kind::Stat), 1),
-                     DefinitionError)
+        EXPECT_THROW(
+            statSql(stat(QByteArray(QByteArray("[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]{") + counted + "}\r\n[FIELDS]\r\n")
+                             .constData()),
+                    shipped(Kind::Stat), 1),
+            DefinitionError)
             << counted;
 }
 

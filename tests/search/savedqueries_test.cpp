@@ -43,7 +43,10 @@ protected:
         p.waitForFinished(30000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
-    DatabaseDef shipped(Kind kind) { return readDatabaseDef(definitionFolder(programFolder(), kind) + QStringLiteral("DataBase.def")); }
+    DatabaseDef shipped(Kind kind)
+    {
+        return readDatabaseDef(definitionFolder(programFolder(), kind) + QStringLiteral("DataBase.def"));
+    }
 };
 
 } // namespace
@@ -61,10 +64,12 @@ TEST(PieSlices, SmallAndSurplusSlicesShareOneSlice)
     const Case cases[] = {
         {"all large", {{u8("A"), 5}, {u8("B"), 3}}, {u8("A=5"), u8("B=3")}},
         {"one small slice is kept as it is", {{u8("A"), 100}, {u8("B"), 1}}, {u8("A=100"), u8("B=1")}},
-        {"small slices grouped, order kept", {{u8("A"), 100}, {u8("B"), 1}, {u8("C"), 50}, {u8("D"), 1}},
+        {"small slices grouped, order kept",
+         {{u8("A"), 100}, {u8("B"), 1}, {u8("C"), 50}, {u8("D"), 1}},
          {u8("A=100"), u8("C=50"), u8("Autres=2")}},
         {"nothing to draw from negative or zero values", {{u8("A"), 0}, {u8("B"), -3}}, {}},
-        {"the ten largest at most, the rest grouped", twenty,
+        {"the ten largest at most, the rest grouped",
+         twenty,
          {u8("P00=20"), u8("P01=19"), u8("P02=18"), u8("P03=17"), u8("P04=16"), u8("P05=15"), u8("P06=14"), u8("P07=13"),
           u8("P08=12"), u8("Autres=66")}},
     };
@@ -122,12 +127,14 @@ TEST_F(SavedQueries, EveryShippedItemIsInTheTemplateAndRuns)
 
 TEST_F(SavedQueries, AMemoColumnIsListedNotRefused)
 {
-    db().exec(QStringLiteral("UPDATE WINE SET Remark1=? WHERE Id=(SELECT Min(Id) FROM WINE)"), {QString(u8("Longue remarque ")).repeated(200)});
-    const QueryResult r = runQuery(data().Query,
-                                   Definition::parse(u8("[FIELDS]\r\nTitre[WINE.Title-STR]{}\r\nRemarques vin[WINE.Remark1-STR]{}\r\n"
-                                                        "[FILTERS]\r\n"),
-                                                     words(Kind::Query)),
-                                   shipped(Kind::Query), 1);
+    db().exec(QStringLiteral("UPDATE WINE SET Remark1=? WHERE Id=(SELECT Min(Id) FROM WINE)"),
+              {QString(u8("Longue remarque ")).repeated(200)});
+    const QueryResult r =
+        runQuery(data().Query,
+                 Definition::parse(u8("[FIELDS]\r\nTitre[WINE.Title-STR]{}\r\nRemarques vin[WINE.Remark1-STR]{}\r\n"
+                                      "[FILTERS]\r\n"),
+                                   words(Kind::Query)),
+                 shipped(Kind::Query), 1);
     EXPECT_EQ(r.rows.rowCount(), 11);
 }
 
@@ -137,7 +144,8 @@ TEST_F(SavedQueries, TheUpgradesImportReadsTheShippedFiles)
     db().exec(QStringLiteral("DELETE FROM STAT_QUERY"));
     const QString folder = definitionFolder(programFolder(), Kind::Stat);
     const int nodes = definitionimport::importStatistics(db(), folder, QStringLiteral("WINE.ID"));
-    const QStringList lines = codepage::decode(readFile(folder + QStringLiteral("StatTree.def"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        codepage::decode(readFile(folder + QStringLiteral("StatTree.def"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     EXPECT_EQ(nodes, lines.size());
     const auto id = findItem(db(), Kind::Stat, u8("Vins/Vins par pays"));
     ASSERT_TRUE(id.has_value());
@@ -164,7 +172,8 @@ TEST_F(SavedQueries, CommandLineQueryAndStatistic)
 
     // A statistic's file, summing the purchase prices.
     const QString file = m_dir.filePath(QStringLiteral("prix.stq"));
-    writeFile(file, codepage::toWindows1252(u8("[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]{BOTTLE.PurchasePrice}\r\n[FIELDS]\r\n[FILTERS]\r\n")));
+    writeFile(file, codepage::toWindows1252(
+                        u8("[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]{BOTTLE.PurchasePrice}\r\n[FIELDS]\r\n[FILTERS]\r\n")));
     r = cli({QStringLiteral("stat"), file});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(u8("Pays\tNombre\tPourcentage\n"))) << r.out.toStdString();

@@ -8,8 +8,8 @@
 #include "shell/pickdialogs.h"
 #include "support/controls.h"
 #include "support/files.h"
-#include "support/typing.h"
 #include "support/mainwindowtest.h"
+#include "support/typing.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -117,7 +117,7 @@ TEST_F(Viewers, AQueryShowsItsRowsEscapedAndExportsThem)
     QTreeWidget *tree = child<QTreeWidget>(viewer, "tree_Query");
     tree->setCurrentItem(findNode(tree, u8("Inventaire de la cave")));
     EXPECT_EQ(child<QLabel>(viewer, "Pan_Title")->text(), u8("Inventaire de la cave"));
-    EXPECT_TRUE(shown(&viewer).contains(u8("<b>Vin & Cie</b>"))) ;
+    EXPECT_TRUE(shown(&viewer).contains(u8("<b>Vin & Cie</b>")));
     EXPECT_TRUE(viewer.page().contains(u8("&lt;b&gt;Vin &amp; Cie&lt;/b&gt;")));
     EXPECT_TRUE(child<QPushButton>(viewer, "Btn_Export")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(viewer, "Btn_Add")->isEnabled());
@@ -156,7 +156,8 @@ TEST_F(Viewers, AQueryShowsItsRowsEscapedAndExportsThem)
 
 TEST_F(Viewers, AQueryTheDatabaseRefusesIsReportedAndThePageStays)
 {
-    const qint64 id = addItem(db(), Kind::Query, u8("Cassée"), 1, u8("[FIELDS]\r\nRien[WINE.NoSuchColumn-STR]{}\r\n[FILTERS]\r\n"));
+    const qint64 id =
+        addItem(db(), Kind::Query, u8("Cassée"), 1, u8("[FIELDS]\r\nRien[WINE.NoSuchColumn-STR]{}\r\n[FILTERS]\r\n"));
     TQueryMainForm viewer(context(), nullptr);
     QTreeWidget *tree = child<QTreeWidget>(viewer, "tree_Query");
     tree->setCurrentItem(findNode(tree, u8("Vins par pays")));
@@ -164,7 +165,8 @@ TEST_F(Viewers, AQueryTheDatabaseRefusesIsReportedAndThePageStays)
     ASSERT_FALSE(before.isEmpty());
     tree->setCurrentItem(findNode(tree, u8("Cassée")));
     ASSERT_NE(lastAsked(), nullptr);
-    EXPECT_TRUE(lastAsked()->message.text.startsWith(u8("EXECUTION IMPOSSIBLE DE LA REQUETE : \"Cassée\" \n\n## MESSAGE D'ERREUR ##\n")))
+    EXPECT_TRUE(
+        lastAsked()->message.text.startsWith(u8("EXECUTION IMPOSSIBLE DE LA REQUETE : \"Cassée\" \n\n## MESSAGE D'ERREUR ##\n")))
         << lastAsked()->message.text.toStdString();
     EXPECT_EQ(shown(&viewer), before);
     EXPECT_EQ(child<QLabel>(viewer, "Pan_Title")->text(), u8("Vins par pays"));
@@ -314,10 +316,13 @@ TEST_F(Viewers, TheFilterWindowAsksForWhatTheFieldCanHold)
         bool ok;
     };
     const Case cases[] = {
-        {"Millésime", DataType::Number, ">", "12,5", true},     {"Millésime", DataType::Number, ">", "douze", false},
+        {"Millésime", DataType::Number, ">", "12,5", true},
+        {"Millésime", DataType::Number, ">", "douze", false},
         {"Millésime", DataType::Number, "<=", "Année en cours", true},
-        {"Date d'achat", DataType::Date, ">=", "31/12/2020", true}, {"Date d'achat", DataType::Date, ">=", "2020", false},
-        {"Date d'achat", DataType::Date, "Contient", "2020", true}, {"Titre", DataType::Text, "=", "", false},
+        {"Date d'achat", DataType::Date, ">=", "31/12/2020", true},
+        {"Date d'achat", DataType::Date, ">=", "2020", false},
+        {"Date d'achat", DataType::Date, "Contient", "2020", true},
+        {"Titre", DataType::Text, "=", "", false},
         {"Titre", DataType::Text, "Finit par", "d'Or", true},
     };
     for (const Case &c : cases) {
@@ -332,7 +337,8 @@ TEST_F(Viewers, TheFilterWindowAsksForWhatTheFieldCanHold)
         EXPECT_EQ(child<QPushButton>(f, "Btn_Ok")->isEnabled(), c.ok) << c.field << ' ' << c.op << ' ' << c.value;
     }
     // What is written is the value the statement reads back.
-    const FieldEntry vintage{u8("Millésime"), {QStringLiteral("BOTTLE"), QStringLiteral("Vintage"), DataType::Number}, Sort::None};
+    const FieldEntry vintage{
+        u8("Millésime"), {QStringLiteral("BOTTLE"), QStringLiteral("Vintage"), DataType::Number}, Sort::None};
     TQueryFilter grouped(vintage, words(Kind::Query), {}, nullptr);
     child<QComboBox>(grouped, "Ed_Operator")->setCurrentIndex(1);
     child<QComboBox>(grouped, "Ed_Value")->setCurrentText(u8("1 250,5"));
@@ -389,7 +395,8 @@ TEST_F(Viewers, APieWithManySmallSlicesGroupsThemAndPrints)
 {
     // Thirty producers, most with one wine: the small ones share "Autres".
     for (int i = 0; i < 30; ++i) {
-        db().exec(QStringLiteral("INSERT INTO COMPAGNY (Id_File, Title, CoType) VALUES (-1, ?, 1)"), {QStringLiteral("Domaine %1").arg(i)});
+        db().exec(QStringLiteral("INSERT INTO COMPAGNY (Id_File, Title, CoType) VALUES (-1, ?, 1)"),
+                  {QStringLiteral("Domaine %1").arg(i)});
         const qint64 producer = db().lastInsertId();
         db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title, Id_Producer) VALUES (?, ?, ?)"),
                   {m_dossier, QStringLiteral("Vin %1").arg(i), producer});
@@ -444,7 +451,8 @@ TEST_F(Viewers, TheStatisticsBuilderNeedsATitleAndAReferenceAndSumsAColumn)
     b.chooseType(price);
     shoot(&b, "stat_builder");
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_EQ(b.definition(), u8("[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]{BOTTLE.PurchasePrice}\r\n[FIELDS]\r\n[FILTERS]\r\n"));
+    EXPECT_EQ(b.definition(),
+              u8("[STATFIELD]\r\nPays[WINE_COUNTRY.Title-STR]{BOTTLE.PurchasePrice}\r\n[FIELDS]\r\n[FILTERS]\r\n"));
 }
 
 TEST_F(Viewers, BuilderScreenshotWithADefinition)
