@@ -1,5 +1,6 @@
 #include "connection.h"
 #include "sqlfunctions.h"
+#include "sqlitebind.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -37,45 +38,6 @@ FieldType fieldTypeOf(const QString &declaredType)
 
 namespace {
 
-QVariant dateFromText(const QString &text)
-{
-    if (text.size() == 10) {
-        const QDate d = QDate::fromString(text, Qt::ISODate);
-        return d.isValid() ? QVariant(d) : QVariant(text);
-    }
-    const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (dt.isValid())
-        return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
-    return text;
-}
-
-QString dateToText(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(Qt::ISODate);
-    const QDateTime dt = v.toDateTime();
-    if (dt.time() == QTime(0, 0))
-        return dt.date().toString(Qt::ISODate);
-    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
-// Values go to the database in the forms it stores: dates as ISO text,
-// booleans as 0/1.
-QVariant storable(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return dateToText(v);
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    default:
-        return v;
-    }
-}
-
 class Statement
 {
 public:
@@ -92,39 +54,7 @@ public:
     sqlite3_stmt *get() const { return m_stmt; }
     explicit operator bool() const { return m_stmt != nullptr; }
 
-    void bind(const QVariantList &binds)
-    {
-        for (int i = 0; i < binds.size() && i < sqlite3_bind_parameter_count(m_stmt); ++i) {
-            const QVariant v = storable(binds[i]);
-            const int p = i + 1;
-            if (!v.isValid()) {
-                sqlite3_bind_null(m_stmt, p);
-                continue;
-            }
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::UInt:
-            case QMetaType::Short:
-            case QMetaType::Long:
-                sqlite3_bind_int64(m_stmt, p, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                sqlite3_bind_double(m_stmt, p, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                sqlite3_bind_blob64(m_stmt, p, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray t = v.toString().toUtf8();
-                sqlite3_bind_text64(m_stmt, p, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-            }
-            }
-        }
-    }
+    void bind(const QVariantList &binds) { sqlitebind::bind(m_stmt, binds); }
 
 private:
     sqlite3_stmt *m_stmt = nullptr;
@@ -145,7 +75,7 @@ QVariant columnValue(sqlite3_stmt *st, int c, FieldType type)
     default: {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
         const QString text = QString::fromUtf8(p, sqlite3_column_bytes(st, c));
-        return type == FieldType::DateTime ? dateFromText(text) : QVariant(text);
+        return type == FieldType::DateTime ? sqlitebind::dateFromText(text) : QVariant(text);
     }
     }
 }
@@ -201,7 +131,7 @@ void typeFromValues(ResultSet &rs, int c)
     for (int r = 0; r < rs.rowCount(); ++r) {
         QVariant &v = rs.values[qsizetype(r) * rs.columnCount() + c];
         if (!v.isNull())
-            v = dateFromText(v.toString());
+            v = sqlitebind::dateFromText(v.toString());
     }
 }
 
@@ -408,7 +338,7 @@ QSqlQuery Connection::runOdbc(const QString &sql, const QVariantList &binds) con
     if (!q.prepare(sql))
         throw DbError(-1, q.lastError().text());
     for (const QVariant &b : binds)
-        q.addBindValue(storable(b));
+        q.addBindValue(sqlitebind::storable(b));
     if (!q.exec())
         throw DbError(-1, q.lastError().text());
     return q;

@@ -1,42 +1,8 @@
 #include "preparedstatement.h"
+#include "sqlitebind.h"
 
 #include <QDateTime>
 #include <sqlite3.h>
-
-namespace {
-
-// The forms Connection stores and reads: dates as ISO text, booleans as 0/1.
-QVariant storable(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    }
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    default:
-        return v;
-    }
-}
-
-QVariant dateFromText(const QString &text)
-{
-    if (text.size() == 10) {
-        const QDate d = QDate::fromString(text, Qt::ISODate);
-        return d.isValid() ? QVariant(d) : QVariant(text);
-    }
-    const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (dt.isValid())
-        return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
-    return text;
-}
-
-} // namespace
 
 PreparedStatement::PreparedStatement(Connection &c, const QString &jet)
     : m_c(c)
@@ -71,37 +37,7 @@ void PreparedStatement::bind(const QVariantList &binds)
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    const int count = sqlite3_bind_parameter_count(m_stmt);
-    for (int i = 0; i < binds.size() && i < count; ++i) {
-        const QVariant v = storable(binds[i]);
-        const int p = i + 1;
-        if (!v.isValid()) {
-            sqlite3_bind_null(m_stmt, p);
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::Long:
-            sqlite3_bind_int64(m_stmt, p, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(m_stmt, p, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            sqlite3_bind_blob64(m_stmt, p, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text64(m_stmt, p, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        }
-    }
+    sqlitebind::bind(m_stmt, binds);
 }
 
 qint64 PreparedStatement::exec(const QVariantList &binds)
@@ -180,7 +116,7 @@ QVariant PreparedStatement::value(int column) const
     default: {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
         const QString text = QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
-        return columnType(column) == FieldType::DateTime ? dateFromText(text) : QVariant(text);
+        return columnType(column) == FieldType::DateTime ? sqlitebind::dateFromText(text) : QVariant(text);
     }
     }
 }
