@@ -69,4 +69,19 @@ qint64 countIn(Connection &c, qint64 dossier)
     return c.scalar(QStringLiteral("SELECT Count(*) FROM WINE WHERE Id_File=?"), {dossier}).toLongLong();
 }
 
+QStringList customCaptions(Connection &c, qint64 dossier)
+{
+    QStringList columns;
+    for (int n = 1; n <= 12; ++n)
+        columns << QStringLiteral("Wine_Misc%1").arg(n, 2, 10, QLatin1Char('0'));
+    const ResultSet rs =
+        c.select(QStringLiteral("SELECT %1 FROM CUSTOMLAB WHERE Id_File=?").arg(columns.join(QStringLiteral(", "))), {dossier});
+    QStringList captions;
+    if (rs.rowCount() == 0)
+        return captions;
+    for (const QString &column : columns)
+        captions << rs.at(0, int(rs.names.indexOf(column))).toString();
+    return captions;
+}
+
 } // namespace wine

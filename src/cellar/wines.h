@@ -32,5 +32,8 @@ Stock stockOf(Connection &c, qint64 wine);
 QString deletionQuestion(const Stock &stock);
 // Wines of a dossier.
 qint64 countIn(Connection &c, qint64 dossier);
+// The captions the dossier gives the wine's twelve custom fields, in order;
+// empty when the dossier has none.
+QStringList customCaptions(Connection &c, qint64 dossier);
 
 } // namespace wine

@@ -1,6 +1,7 @@
 #include "searchfields.h"
 
 #include "cellar/characteristics.h"
+#include "cellar/wines.h"
 #include "platform/connection.h"
 #include "platform/dates.h"
 #include "platform/jetsql.h"
@@ -129,17 +130,8 @@ FieldCatalogue::FieldCatalogue(const QStringList &customCaptions)
 
 FieldCatalogue FieldCatalogue::read(Connection &c, qint64 dossier)
 {
-    QStringList columns;
-    for (int n = 1; n <= kCustomFields; ++n)
-        columns << QStringLiteral("Wine_Misc") + two(n);
-    const ResultSet rs =
-        c.select(QStringLiteral("SELECT %1 FROM CUSTOMLAB WHERE Id_File=?").arg(columns.join(QStringLiteral(", "))), {dossier});
-    if (rs.rowCount() == 0)
-        return FieldCatalogue();
-    QStringList captions;
-    for (int n = 0; n < kCustomFields; ++n)
-        captions << rs.at(0, n).toString();
-    return FieldCatalogue(captions);
+    const QStringList captions = wine::customCaptions(c, dossier);
+    return captions.isEmpty() ? FieldCatalogue() : FieldCatalogue(captions);
 }
 
 QStringList FieldCatalogue::labels() const
