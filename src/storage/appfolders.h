@@ -15,7 +15,8 @@ inline const QString kExecutableName = QStringLiteral("tonnel");
 inline const QString kMakerFolder = QStringLiteral("Plexido Software Development");
 inline const QString kMaker = QStringLiteral("Plexido Software Developpement");
 inline const QString kMakerContact = QStringLiteral("Contact : support@plexido.example");
-inline const QString kMakerWeb = QStringLiteral("Site internet : https://www.plexido.example");
+inline const QString kWebAddress = QStringLiteral("https://www.plexido.example");
+inline const QString kMakerWeb = QStringLiteral("Site internet : ") + kWebAddress;
 
 // "BD_" + the version's digits + ".maj": BD_193.maj for 1.93.
 QString upgradeScriptName(const QString &version = kVersion);
