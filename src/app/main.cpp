@@ -3,8 +3,10 @@
 #include "platform/prompt.h"
 #include "platform/promptdialogs.h"
 #include "shell/style.h"
+#include "storage/appfolders.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -40,6 +42,11 @@ int main(int argc, char *argv[])
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tonnel"));
+    // The desktop matches the windows with the installed .desktop file and
+    // its icon; the icon theme has it once the program is installed.
+    QGuiApplication::setDesktopFileName(app::kDesktopId);
+    if (const QIcon icon = QIcon::fromTheme(app::kDesktopId); !icon.isNull())
+        QApplication::setWindowIcon(icon);
     shell::applyStyle(application);
     shell::installQtFrench(application);
     PromptDialogs dialogs;
