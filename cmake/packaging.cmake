@@ -24,7 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TONNEL_WEB_ADDRESS})
 # the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, libqt6gui6, libgcab-1.0-0, qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
+    "libqt6sql6-sqlite, libgcab-1.0-0, qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
 # ODBC mode (db.ini's Provider=ODBC) and opening the manual and web pages in a browser.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, libsqliteodbc, libodbcinst2, xdg-utils")
 
