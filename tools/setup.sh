@@ -12,6 +12,7 @@ packages=(
   libgcab-dev gcab cabextract libssl-dev
   libjpeg62-turbo-dev libcurl4-openssl-dev libsane-dev libsane1 sane-utils python3
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra poppler-utils
+  librsvg2-bin desktop-file-utils appstream groff-base dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,8 +3,12 @@
 #include "platform/prompt.h"
 #include "platform/promptdialogs.h"
 #include "shell/style.h"
+#include "storage/appfolders.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -30,6 +34,22 @@ bool hasDisplay()
     return false;
 }
 
+// The icon theme's, else the renderings beside the program (<bin>/../share/icons,
+// in the build tree as installed): no theme is set without a desktop.
+QIcon programIcon()
+{
+    QIcon icon = QIcon::fromTheme(app::kDesktopId);
+    if (!icon.isNull())
+        return icon;
+    const QDir hicolor(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/icons/hicolor"));
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString file = hicolor.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(app::kDesktopId));
+        if (QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -40,6 +60,9 @@ int main(int argc, char *argv[])
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tonnel"));
+    // The desktop matches the windows with the installed .desktop file.
+    QGuiApplication::setDesktopFileName(app::kDesktopId);
+    QApplication::setWindowIcon(programIcon());
     shell::applyStyle(application);
     shell::installQtFrench(application);
     PromptDialogs dialogs;

@@ -12,10 +12,13 @@ inline const QString kVersion = QStringLiteral(TONNEL_VERSION);
 inline const QString kInstanceName = QStringLiteral("KORVANE_TONNEL");
 inline const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 inline const QString kExecutableName = QStringLiteral("tonnel");
+// The name of the installed .desktop file and icon, without extension.
+inline const QString kDesktopId = QStringLiteral(TONNEL_APP_ID);
 inline const QString kMakerFolder = QStringLiteral("Plexido Software Development");
 inline const QString kMaker = QStringLiteral("Plexido Software Developpement");
 inline const QString kMakerContact = QStringLiteral("Contact : support@plexido.example");
-inline const QString kWebAddress = QStringLiteral("https://www.plexido.example");
+// Set once in CMakeLists.txt, which also writes it into the AppStream file.
+inline const QString kWebAddress = QStringLiteral(TONNEL_WEB_ADDRESS);
 inline const QString kMakerWeb = QStringLiteral("Site internet : ") + kWebAddress;
 
 // "BD_" + the version's digits + ".maj": BD_193.maj for 1.93.
