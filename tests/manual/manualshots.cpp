@@ -3,6 +3,7 @@
 // TONNEL_MANUAL_SHOTS; without it every test is skipped. With
 // TONNEL_MANUAL_PAGES naming a folder, every page of the manual is also
 // saved there as the program's own viewer shows it, to be looked at.
+#include "catalogue/locationbrowser.h"
 #include "catalogue/sendemail.h"
 #include "exchange/htmlview.h"
 #include "catalogue/enterbottle.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
@@ -169,8 +171,10 @@ TEST_F(ManualShots, ReferenceData)
     shootInner("Popup_Param_Producer", "Btn_Modify", QStringLiteral("producteur"));
     shoot("Popup_Param_Appellations", QStringLiteral("appellations"));
     shoot("Popup_Param_Location", QStringLiteral("localisations"));
-    m_form->SelectWineAndBottle(1, 1);
-    shoot("Localisationencave1", QStringLiteral("localisation-en-cave"));
+    // The browser as a card's pin opens it: on a place and its lines.
+    TTree browser(data(), m_form->currentDossier(), QStringLiteral("Cave/Casier A/Rangée 1"));
+    browser.show();
+    save(&browser, QStringLiteral("localisation-en-cave"));
 }
 
 TEST_F(ManualShots, SortsAndSearches)
@@ -179,7 +183,11 @@ TEST_F(ManualShots, SortsAndSearches)
     shoot<QDialog>("Popup_Search_FastSearch", QStringLiteral("recherche-rapide"), [](QDialog *w) {
         typeText(child<QLineEdit>(*w, "Ed_Data03"), QStringLiteral("Ch%"));
     });
-    shoot("Popup_Search_Research", QStringLiteral("recherche-multicriteres"));
+    shoot<QDialog>("Popup_Search_Research", QStringLiteral("recherche-multicriteres"), [](QDialog *w) {
+        auto *data = child<QLineEdit>(*w, "Ed_Data");
+        typeText(data, QStringLiteral("BX%"));
+        QTest::keyClick(data, Qt::Key_Return);
+    });
     ++generation;
     bool shown = false;
     whenUp<QDialog>([&](QDialog *search) {
@@ -228,7 +236,7 @@ TEST_F(ManualShots, ExchangeAndOutputs)
     prompt::setNextFileName(path);
     shoot("Popup_Tools_Import", QStringLiteral("importation"));
     m_form->SelectWineAndBottle(1, -1);
-    shoot("Popup_Report_Fich_Wine", QStringLiteral("apercu-impression"));
+    shoot<QDialog>("Popup_Report_Fich_Wine", QStringLiteral("apercu-impression"), [](QDialog *w) { w->resize(1040, 720); });
     shoot("Popup_Html_Fich_Wine", QStringLiteral("fiche-html"));
 }
 
@@ -237,11 +245,18 @@ TEST_F(ManualShots, MailPropertiesAndBackups)
     TSendEmail mail(m_settings, nullptr);
     QImage picture(32, 32, QImage::Format_RGB32);
     picture.fill(QColor(0x7a, 0x1f, 0x35));
-    mail.setAttachments({QStringLiteral("Étiquette Château Lestage.jpg")}, {picture});
+    mail.setAttachments({QStringLiteral("%&a%/tmp/Etiquette Chateau Haut-Verdelais.jpg%&b%Image JPEG%&c%182 Ko%&d%")},
+                        {picture});
     mail.show();
+    typeText(child<QLineEdit>(mail, "Ed_To"), QStringLiteral("ami@exemple.fr"));
+    typeText(child<QLineEdit>(mail, "Ed_Subject"), QStringLiteral("L'étiquette du Château Haut-Verdelais"));
     save(&mail, QStringLiteral("courriel"));
     mail.hide();
     shoot("Popup_File_Properties", QStringLiteral("proprietes"));
+    // One backup, so that the history shows a line.
+    QTemporaryDir away;
+    prompt::setNextFileName(away.filePath(QStringLiteral("cave.bkp")));
+    command("Popup_Tools_DataBase_Backup")->trigger();
     shoot("Popup_Tools_DataBase_History", QStringLiteral("sauvegardes"));
 }
 
