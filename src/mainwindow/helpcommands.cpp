@@ -86,8 +86,10 @@ void showInViewer(const app::Folders &folders, const QString &file)
     QWidget *parent = QApplication::activeModalWidget();
     if (!parent)
         parent = QApplication::activeWindow();
-    THtmlView view(file, texts::lookup(QStringLiteral("Help"), QStringLiteral("ViewerTitle"), QStringLiteral("Manuel de %1"), app::kDisplayName),
-                   folders.userData, parent);
+    THtmlView view(
+        file,
+        texts::lookup(QStringLiteral("Help"), QStringLiteral("ViewerTitle"), QStringLiteral("Manuel de %1"), app::kDisplayName),
+        folders.userData, parent);
     view.exec();
 }
 

@@ -3,13 +3,13 @@
 // TONNEL_MANUAL_SHOTS; without it every test is skipped. With
 // TONNEL_MANUAL_PAGES naming a folder, every page of the manual is also
 // saved there as the program's own viewer shows it, to be looked at.
+#include "catalogue/enterbottle.h"
 #include "catalogue/locationbrowser.h"
 #include "catalogue/sendemail.h"
 #include "exchange/htmlview.h"
-#include "catalogue/enterbottle.h"
+#include "platform/prompt.h"
 #include "search/querymainform.h"
 #include "search/statmainform.h"
-#include "platform/prompt.h"
 #include "support/controls.h"
 #include "support/files.h"
 #include "support/mainwindowtest.h"
@@ -26,8 +26,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
@@ -135,10 +135,7 @@ protected:
         EXPECT_TRUE(shown);
     }
 
-    ViewerContext context()
-    {
-        return {data(), folders().program, m_form->currentDossier()};
-    }
+    ViewerContext context() { return {data(), folders().program, m_form->currentDossier()}; }
 };
 
 TEST_F(ManualShots, MainWindow)
@@ -180,9 +177,8 @@ TEST_F(ManualShots, ReferenceData)
 TEST_F(ManualShots, SortsAndSearches)
 {
     shoot("Act_Sort_Wine", QStringLiteral("tri-vins"));
-    shoot<QDialog>("Popup_Search_FastSearch", QStringLiteral("recherche-rapide"), [](QDialog *w) {
-        typeText(child<QLineEdit>(*w, "Ed_Data03"), QStringLiteral("Ch%"));
-    });
+    shoot<QDialog>("Popup_Search_FastSearch", QStringLiteral("recherche-rapide"),
+                   [](QDialog *w) { typeText(child<QLineEdit>(*w, "Ed_Data03"), QStringLiteral("Ch%")); });
     shoot<QDialog>("Popup_Search_Research", QStringLiteral("recherche-multicriteres"), [](QDialog *w) {
         auto *data = child<QLineEdit>(*w, "Ed_Data");
         typeText(data, QStringLiteral("BX%"));
@@ -245,8 +241,7 @@ TEST_F(ManualShots, MailPropertiesAndBackups)
     TSendEmail mail(m_settings, nullptr);
     QImage picture(32, 32, QImage::Format_RGB32);
     picture.fill(QColor(0x7a, 0x1f, 0x35));
-    mail.setAttachments({QStringLiteral("%&a%/tmp/Etiquette Chateau Haut-Verdelais.jpg%&b%Image JPEG%&c%182 Ko%&d%")},
-                        {picture});
+    mail.setAttachments({QStringLiteral("%&a%/tmp/Etiquette Chateau Haut-Verdelais.jpg%&b%Image JPEG%&c%182 Ko%&d%")}, {picture});
     mail.show();
     typeText(child<QLineEdit>(mail, "Ed_To"), QStringLiteral("ami@exemple.fr"));
     typeText(child<QLineEdit>(mail, "Ed_Subject"), QStringLiteral("L'étiquette du Château Haut-Verdelais"));
