@@ -195,8 +195,10 @@ TFreeReportPrintViewer::TFreeReportPrintViewer(QWidget *parent)
          [this] { zoomStep(-1); });
 
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    setMinimumSize(720, 520);
-    resize(std::max(900, screen.width() * 4 / 5), std::max(700, screen.height() * 9 / 10));
+    // Never narrower than the tool bar, whose buttons would be cut.
+    const QSize least = minimumSizeHint().expandedTo(QSize(720, 520));
+    setMinimumSize(least);
+    resize(std::max({900, least.width(), screen.width() * 4 / 5}), std::max(700, screen.height() * 9 / 10));
     texts::translateWindow(this, QStringLiteral("FreeReportPrintViewer"));
     refresh();
     m_view->setFocus();

@@ -232,7 +232,7 @@ TEST_F(ManualShots, ExchangeAndOutputs)
     prompt::setNextFileName(path);
     shoot("Popup_Tools_Import", QStringLiteral("importation"));
     m_form->SelectWineAndBottle(1, -1);
-    shoot<QDialog>("Popup_Report_Fich_Wine", QStringLiteral("apercu-impression"), [](QDialog *w) { w->resize(1040, 720); });
+    shoot<QDialog>("Popup_Report_Fich_Wine", QStringLiteral("apercu-impression"), [](QDialog *w) { w->resize(w->minimumWidth(), 720); });
     shoot("Popup_Html_Fich_Wine", QStringLiteral("fiche-html"));
 }
 
