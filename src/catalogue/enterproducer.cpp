@@ -3,14 +3,16 @@
 #include "cellar/fieldrules.h"
 #include "cellar/geography.h"
 #include "fieldbinding.h"
+#include "picturebox.h"
 #include "platform/desktop.h"
 #include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
 #include "shell/formboxes.h"
 #include "shell/pickdialogs.h"
-#include "shell/soon.h"
 #include "shell/strlist.h"
+#include "storage/appsettings.h"
 #include "storage/datamodule.h"
+#include "texts/language.h"
 #include "valuelists.h"
 
 #include <QGridLayout>
@@ -23,7 +25,6 @@
 namespace {
 
 constexpr int kTextLength = 128; // the columns' width
-constexpr int kThumbnail = 150;
 
 QLineEdit *textBox(QWidget *parent, const char *name, int width = 0, bool readOnly = false)
 {
@@ -232,28 +233,33 @@ void TEnterCompanyBase::reject()
 
 // --- TEnterProducer ---------------------------------------------------------
 
-TEnterProducer::TEnterProducer(TDataModule1 &dataModule, QWidget *parent)
+TEnterProducer::TEnterProducer(TDataModule1 &dataModule, const AppSettings *settings, QWidget *parent)
     : TEnterCompanyBase(dataModule, companies::Kind::Producer, parent)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("TEnterProducer"));
     setWindowTitle(QStringLiteral("  Saisie d'un producteur"));
 
     QWidget *general = generalPage();
-    // The picture beside the address; its commands come with the documents.
-    Img_Producer = new QLabel(general);
-    Img_Producer->setObjectName(QStringLiteral("Img_Producer"));
-    Img_Producer->setFixedSize(kThumbnail + 4, kThumbnail + 4);
-    Img_Producer->setAlignment(Qt::AlignCenter);
-    Img_Producer->setStyleSheet(QStringLiteral("background: #F4F1EC; border: 1px solid #cfc8bf; border-radius: 4px;"));
-    Btn_Picture_Select = dialogButton(general, "Btn_Picture_Select", QStringLiteral("Sélectionner"));
-    Btn_Picture_Delete = dialogButton(general, "Btn_Picture_Delete", QStringLiteral("Supprimer"));
-    soon::mark(Btn_Picture_Select);
-    soon::mark(Btn_Picture_Delete);
+    // The picture beside the address; choosing or removing it posts the row.
+    m_picture = new PictureBox(
+        m_data,
+        {&m_data.CompagnyList,
+         QStringLiteral("Producer"),
+         QStringLiteral("COMPAGNY"),
+         {{QStringLiteral("ImgMini1"), {150, 150}}},
+         texts::lookup(QStringLiteral("EnterProducer"), QStringLiteral("Message1"),
+                       QStringLiteral("Désirez-vous supprimer cette image ?")),
+         QStringLiteral("Img1"),
+         TPreviewImage::PageWidth},
+        [this] {
+            static const AppSettings defaults;
+            const AppSettings &s = m_settings ? *m_settings : defaults;
+            return pictures::StoreSettings{s.maxWidth, s.jpegQuality};
+        },
+        general);
     auto *picture = new QVBoxLayout;
-    picture->addWidget(new QLabel(QStringLiteral("Image"), general));
-    picture->addWidget(Img_Producer);
-    picture->addWidget(Btn_Picture_Select);
-    picture->addWidget(Btn_Picture_Delete);
+    picture->addWidget(m_picture);
     picture->addStretch();
     auto *grid = static_cast<QGridLayout *>(general->layout());
     grid->addLayout(picture, 0, 2, grid->rowCount(), 1);
@@ -308,16 +314,23 @@ void TEnterProducer::loaded()
     const Dataset &ds = m_data.CompagnyList;
     Ed_Country->setText(ds.text(QStringLiteral("Country")));
     Ed_Region->setText(ds.text(QStringLiteral("Region")));
-    QPixmap thumbnail;
-    if (!ds.isNull(QStringLiteral("ImgMini1")))
-        thumbnail.loadFromData(ds.value(QStringLiteral("ImgMini1")).toByteArray());
-    Img_Producer->setPixmap(
-        thumbnail.isNull() ? QPixmap() : thumbnail.scaled(kThumbnail, kThumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_picture->load();
     command::guard(m_data.ADOConnection1, [this] {
         const QHash<QString, QString> captions = m_data.customCaptions(m_data.currentDossier());
         for (int n = 1; n <= 7; ++n)
             m_captions[n - 1]->setText(captions.value(captionColumn(n), QStringLiteral("Divers %1").arg(n)));
     });
+}
+
+void TEnterProducer::reject()
+{
+    // A new producer cancelled goes with the picture it was given meanwhile.
+    const qint64 id = m_data.CompagnyList.integer(QStringLiteral("Id"), -1);
+    const bool dropped = m_newRow;
+    setResult(0);
+    TEnterCompanyBase::reject();
+    if (dropped && result() == 2 && id >= 0)
+        pictures::DeletePictureFile(companies::picturePath(m_data.dataFolder(), id));
 }
 
 void TEnterProducer::pickCountry()

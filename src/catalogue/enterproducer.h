@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QList>
 
+struct AppSettings;
 class FieldBinding;
+class PictureBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -57,11 +59,13 @@ private:
 // TEnterProducer: a producer (CoType 2), its country and region from the
 // geography's pick lists (kept as titles), its picture and the page
 // "Personnalisé" of the dossier's producer captions and value lists.
+// settings: how pictures are stored (read at each store); the defaults when none.
 class TEnterProducer : public TEnterCompanyBase
 {
     Q_OBJECT
 public:
-    explicit TEnterProducer(TDataModule1 &dataModule, QWidget *parent = nullptr);
+    explicit TEnterProducer(TDataModule1 &dataModule, const AppSettings *settings = nullptr, QWidget *parent = nullptr);
+    void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -75,8 +79,8 @@ private:
     void editMiscList(int index);
     void renameCaption(int index);
 
-    QLabel *Img_Producer;
-    QPushButton *Btn_Picture_Select, *Btn_Picture_Delete;
+    const AppSettings *m_settings;
+    PictureBox *m_picture;
     QList<QLabel *> m_captions;     // the seven captions of "Personnalisé"
     QList<QLineEdit *> m_miscBoxes; // custom fields 1 to 5
     QList<QToolButton *> m_miscButtons;

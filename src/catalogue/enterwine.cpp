@@ -162,7 +162,8 @@ QWidget *TEnterWine::buildGeneralPage()
         {&m_data.Wine,
          QStringLiteral("Wine"),
          QStringLiteral("WINE"),
-         {{QStringLiteral("ImgMini1"), {150, 150}}, {QStringLiteral("ImgMini2"), {65, 65}}}},
+         {{QStringLiteral("ImgMini1"), {150, 150}}, {QStringLiteral("ImgMini2"), {65, 65}}},
+         QStringLiteral("Désirez-vous supprimer cette étiquette ?")},
         [this] {
             return pictures::StoreSettings{settings().maxWidth, settings().jpegQuality};
         },

@@ -264,8 +264,9 @@ bool TCompanyList::eventFilter(QObject *watched, QEvent *event)
 
 // --- the two lists ------------------------------------------------------------
 
-TListProducer::TListProducer(TDataModule1 &dataModule, QWidget *parent)
+TListProducer::TListProducer(TDataModule1 &dataModule, const AppSettings *settings, QWidget *parent)
     : TCompanyList(dataModule, companies::Kind::Producer, parent)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("TListProducer"));
     setWindowTitle(QStringLiteral("  Liste des producteurs"));
@@ -273,7 +274,7 @@ TListProducer::TListProducer(TDataModule1 &dataModule, QWidget *parent)
 
 int TListProducer::runEditor(bool newRow)
 {
-    TEnterProducer editor(m_data, this);
+    TEnterProducer editor(m_data, m_settings, this);
     editor.setNewRow(newRow);
     return editor.exec();
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QStringList>
 
+struct AppSettings;
 class DatasetModel;
 class QPushButton;
 class QTableView;
@@ -51,15 +52,18 @@ private:
     QString m_order = QStringLiteral("Title");
 };
 
-// TListProducer: "  Liste des producteurs".
+// TListProducer: "  Liste des producteurs". settings: how the editor stores
+// pictures; the defaults when none.
 class TListProducer : public TCompanyList
 {
     Q_OBJECT
 public:
-    explicit TListProducer(TDataModule1 &dataModule, QWidget *parent = nullptr);
+    explicit TListProducer(TDataModule1 &dataModule, const AppSettings *settings = nullptr, QWidget *parent = nullptr);
 
 private:
     int runEditor(bool newRow) override;
+
+    const AppSettings *m_settings;
 };
 
 // TListCompagny: "  Liste des fournisseurs".

@@ -8,16 +8,17 @@
 #include "treelocation.h"
 #include "treemisc.h"
 
-ParameterCommands::ParameterCommands(MainView &main, TDataModule1 &data)
+ParameterCommands::ParameterCommands(MainView &main, TDataModule1 &data, const AppSettings &settings)
     : m_main(main)
     , m_data(data)
+    , m_settings(settings)
 {
 }
 
 void ParameterCommands::attach(CommandSet &set)
 {
     m_set = &set;
-    set.bind(QStringLiteral("Popup_Param_Producer"), [this] { run<TListProducer>(); });
+    set.bind(QStringLiteral("Popup_Param_Producer"), [this] { run<TListProducer>(&m_settings); });
     set.bind(QStringLiteral("Popup_Param_Compagny"), [this] { run<TListCompagny>(); });
     set.bind(QStringLiteral("Popup_Param_Appellations"), [this] { run<TEnterAppellations>(); });
     set.bind(QStringLiteral("Popup_Param_Location"), [this] {
@@ -38,11 +39,11 @@ void ParameterCommands::update(const CommandState &state)
     m_set->enable(m_browser, state.dossierOpen);
 }
 
-template <class Window>
-void ParameterCommands::run()
+template <class Window, class... Extra>
+void ParameterCommands::run(const Extra &...extra)
 {
     {
-        Window window(m_data, m_main.widget());
+        Window window(m_data, extra..., m_main.widget());
         window.exec();
     }
     // Renamed places and companies reach the lines as well as the cards.

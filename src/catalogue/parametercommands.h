@@ -1,17 +1,19 @@
 #pragma once
 #include "shell/commandset.h"
 
+struct AppSettings;
 class MainView;
 class TDataModule1;
 
 // The "Paramètrage" menu: the reference data shared by the dossiers
 // (producers, suppliers, geography, locations, characteristics, colours),
 // and the location browser. After each window the wine list is read
-// again, so that changed names reach the cards.
+// again, so that changed names reach the cards. The settings say how the
+// producer editor stores pictures.
 class ParameterCommands : public CommandFamily
 {
 public:
-    ParameterCommands(MainView &main, TDataModule1 &data);
+    ParameterCommands(MainView &main, TDataModule1 &data, const AppSettings &settings);
 
     void attach(CommandSet &set) override;
     void update(const CommandState &state) override;
@@ -21,11 +23,12 @@ public:
     void browseLocations(const QString &path = {});
 
 private:
-    template <class Window>
-    void run();
+    template <class Window, class... Extra>
+    void run(const Extra &...extra);
 
     MainView &m_main;
     TDataModule1 &m_data;
+    const AppSettings &m_settings;
     CommandSet *m_set = nullptr;
     QAction *m_browser = nullptr;
 };

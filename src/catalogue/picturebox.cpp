@@ -109,11 +109,14 @@ void PictureBox::select()
 
 void PictureBox::remove()
 {
-    if (!m_hasPicture || !prompt::question(QStringLiteral("Désirez-vous supprimer cette étiquette ?"), {}, false))
+    if (!m_hasPicture || !prompt::question(m_slot.deleteQuestion, {}, false))
         return;
     command::guard(m_data.ADOConnection1, [this] {
-        pictures::DeletePicture(*m_slot.row, m_slot.thumbnails.value(0).column,
-                                m_slot.thumbnails.value(m_slot.thumbnails.size() > 1 ? 1 : 0).column, pictureFile());
+        const QString first = m_slot.thumbnails.value(0).column;
+        const QString second = !m_slot.clearedWith.isEmpty()  ? m_slot.clearedWith
+                               : m_slot.thumbnails.size() > 1 ? m_slot.thumbnails[1].column
+                                                              : first;
+        pictures::DeletePicture(*m_slot.row, first, second, pictureFile());
         m_slot.row->ensureEditing();
     });
     load();
@@ -131,7 +134,7 @@ void PictureBox::print()
         TPreviewImage preview(
             m_data.ADOConnection1, QStringLiteral("Image"), m_data.dataFolder() + QStringLiteral("Images/"), m_slot.prefix,
             QStringLiteral("SELECT %1.Id as [Id], %1.Title as [Title] FROM %1 WHERE %1.Id=%2").arg(m_slot.table).arg(rowId()),
-            TPreviewImage::WholePage, -1, window());
+            m_slot.printMode, -1, window());
         preview.exec();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "cellar/picturestore.h"
+#include "previewimage.h"
 
 #include <QList>
 #include <QSize>
@@ -35,6 +36,11 @@ public:
         QString prefix;              // "Wine", "Producer"
         QString table;               // "WINE", "COMPAGNY": the rows the printing walks
         QList<Thumbnail> thumbnails; // the first is shown
+        // Asked before deleting, "Non" by default.
+        QString deleteQuestion = QStringLiteral("Désirez-vous supprimer cette image ?");
+        // Cleared with the first thumbnail on delete; when empty, the second thumbnail.
+        QString clearedWith = {};
+        TPreviewImage::Mode printMode = TPreviewImage::WholePage;
     };
     // settings: read at each store, as the properties window may change them.
     PictureBox(TDataModule1 &dataModule, Slot slot, std::function<pictures::StoreSettings()> settings, QWidget *parent = nullptr);

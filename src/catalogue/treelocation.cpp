@@ -10,14 +10,11 @@
 #include "storage/datamodule.h"
 
 #include <QBuffer>
-#include <QDragMoveEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -123,130 +120,38 @@ void TEnterTreeLocationNode::chooseImage()
     Img_Node->setPixmap(QPixmap::fromImage(image));
 }
 
-// --- TLocationTreeView -----------------------------------------------------------
+// --- TTreeLocation -----------------------------------------------------------------
 
-bool TLocationTreeView::canDrop(const QTreeWidgetItem *place, const QTreeWidgetItem *target)
+namespace {
+// A place moves among its siblings only.
+bool canDrop(const QTreeWidgetItem *place, const QTreeWidgetItem *target)
 {
     return place && target && place != target && place->parent() && place->parent() == target->parent();
 }
-
-bool TLocationTreeView::ownDrag(const QDropEvent *event) const
-{
-    return event->source() == this && event->mimeData() && event->mimeData()->hasFormat(mimeTypes().value(0));
-}
-
-void TLocationTreeView::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (ownDrag(event))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void TLocationTreeView::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (ownDrag(event) && canDrop(currentItem(), itemAt(event->position().toPoint())))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void TLocationTreeView::dropEvent(QDropEvent *event)
-{
-    QTreeWidgetItem *target = itemAt(event->position().toPoint());
-    QTreeWidgetItem *place = currentItem();
-    // The view must not move the item itself.
-    event->setDropAction(Qt::IgnoreAction);
-    if (!ownDrag(event) || !canDrop(place, target)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    emit placeDropped(place, target);
-}
-
-// --- TTreeLocation -----------------------------------------------------------------
+} // namespace
 
 TTreeLocation::TTreeLocation(TDataModule1 &dataModule, const QString &startPath, QWidget *parent)
-    : QDialog(parent)
-    , Tree_Location(new TLocationTreeView(this))
-    , Btn_Add(dialogButton(this, "Btn_Add", QStringLiteral(" &Ajouter")))
-    , Btn_Modify(dialogButton(this, "Btn_Modify", QStringLiteral(" &Modifier")))
-    , Btn_Delete(dialogButton(this, "Btn_Delete", QStringLiteral(" &Supprimer")))
-    , Btn_Close(dialogButton(this, "Btn_Close", QStringLiteral(" &Fermer")))
-    , Popup_Tree(new QMenu(this))
+    : TreeOrganiser(QStringLiteral("Tree_Location"), canDrop, parent)
     , m_data(dataModule)
 {
     setObjectName(QStringLiteral("TTreeLocation"));
     setWindowTitle(QStringLiteral("  Organisation des localisations"));
-    setModal(true);
-    Tree_Location->setObjectName(QStringLiteral("Tree_Location"));
-    Tree_Location->setHeaderHidden(true);
-    Tree_Location->setDragEnabled(true);
-    Tree_Location->setAcceptDrops(true);
-    Tree_Location->viewport()->setAcceptDrops(true);
-    Tree_Location->setDropIndicatorShown(true);
-    Tree_Location->setDragDropMode(QAbstractItemView::InternalMove);
-    Tree_Location->setContextMenuPolicy(Qt::CustomContextMenu);
-    Tree_Location->setStyleSheet(QStringLiteral("QTreeWidget::item { padding: 2px 0; }"));
-    Tree_Location->installEventFilter(this);
-    Popup_Tree->setObjectName(QStringLiteral("Popup_Tree"));
-    Popup_Add = Popup_Tree->addAction(QStringLiteral("Ajouter"));
-    Popup_Modify = Popup_Tree->addAction(QStringLiteral("&Modifier"));
-    Popup_Delete = Popup_Tree->addAction(QStringLiteral("&Supprimer"));
-    Popup_Add->setObjectName(QStringLiteral("Popup_Add"));
-    Popup_Modify->setObjectName(QStringLiteral("Popup_Modify"));
-    Popup_Delete->setObjectName(QStringLiteral("Popup_Delete"));
-
-    connect(Btn_Add, &QPushButton::clicked, this, &TTreeLocation::addPlace);
-    connect(Popup_Add, &QAction::triggered, this, &TTreeLocation::addPlace);
-    connect(Btn_Modify, &QPushButton::clicked, this, &TTreeLocation::changePlace);
-    connect(Popup_Modify, &QAction::triggered, this, &TTreeLocation::changePlace);
-    connect(Btn_Delete, &QPushButton::clicked, this, &TTreeLocation::deletePlace);
-    connect(Popup_Delete, &QAction::triggered, this, &TTreeLocation::deletePlace);
-    Btn_Close->setDefault(true);
-    connect(Btn_Close, &QPushButton::clicked, this, [this] {
-        Btn_Close->setEnabled(false);
-        done(1);
-        Btn_Close->setEnabled(true); // still open when the tree could not be written
-    });
-    connect(Tree_Location, &QTreeWidget::itemSelectionChanged, this, &TTreeLocation::onSelected);
-    connect(Tree_Location, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        if (item && item->parent())
-            changePlace();
-    });
-    connect(Tree_Location, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { Popup_Tree->popup(Tree_Location->viewport()->mapToGlobal(at)); });
-    connect(Tree_Location, &TLocationTreeView::placeDropped, this, &TTreeLocation::movePlace);
-
-    auto *buttons = new QVBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addWidget(Btn_Add);
-    buttons->addWidget(Btn_Modify);
-    buttons->addWidget(Btn_Delete);
-    buttons->addStretch();
-    buttons->addWidget(Btn_Close);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(14, 12, 14, 12);
-    layout->setSpacing(12);
-    layout->addWidget(Tree_Location, 1);
-    layout->addLayout(buttons);
     resize(480, 480);
 
     load();
-    if (!locationtree::select(Tree_Location, startPath, true) && Tree_Location->topLevelItemCount() > 0) {
-        Tree_Location->topLevelItem(0)->setExpanded(true);
-        Tree_Location->setCurrentItem(Tree_Location->topLevelItem(0));
+    if (!locationtree::select(m_tree, startPath, true) && m_tree->topLevelItemCount() > 0) {
+        m_tree->topLevelItem(0)->setExpanded(true);
+        m_tree->setCurrentItem(m_tree->topLevelItem(0));
     }
     onSelected();
-    Tree_Location->setFocus();
+    m_tree->setFocus();
 }
 
 void TTreeLocation::load()
 {
     QList<locations::Node> stored;
     command::guard(m_data.ADOConnection1, [&] { stored = locations::nodes(m_data.ADOConnection1); });
-    const QList<QTreeWidgetItem *> items = locationtree::fill(Tree_Location, stored, true);
+    const QList<QTreeWidgetItem *> items = locationtree::fill(m_tree, stored, true);
     for (int i = 0; i < stored.size(); ++i) {
         if (items[i]) {
             m_loaded << stored[i].id;
@@ -263,7 +168,7 @@ void TTreeLocation::load()
 
 QTreeWidgetItem *TTreeLocation::selected() const
 {
-    const QList<QTreeWidgetItem *> sel = Tree_Location->selectedItems();
+    const QList<QTreeWidgetItem *> sel = m_tree->selectedItems();
     return sel.isEmpty() ? nullptr : sel.first();
 }
 
@@ -294,7 +199,7 @@ bool TTreeLocation::titleTaken(const QTreeWidgetItem *parent, const QTreeWidgetI
     return false;
 }
 
-void TTreeLocation::addPlace()
+void TTreeLocation::addNode()
 {
     QTreeWidgetItem *parent = selected();
     if (!parent)
@@ -313,10 +218,10 @@ void TTreeLocation::addPlace()
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
     parent->addChild(item);
     parent->setExpanded(true);
-    Tree_Location->setCurrentItem(item);
+    m_tree->setCurrentItem(item);
 }
 
-void TTreeLocation::changePlace()
+void TTreeLocation::changeNode()
 {
     QTreeWidgetItem *item = selected();
     if (!item || !item->parent())
@@ -344,7 +249,7 @@ void TTreeLocation::changePlace()
     m_path = moved;
 }
 
-void TTreeLocation::deletePlace()
+void TTreeLocation::deleteNode()
 {
     QTreeWidgetItem *item = selected();
     if (!item || !item->parent())
@@ -369,55 +274,30 @@ void TTreeLocation::deletePlace()
 
 bool TTreeLocation::movePlace(QTreeWidgetItem *place, QTreeWidgetItem *target)
 {
-    if (!TLocationTreeView::canDrop(place, target))
+    if (!canDrop(place, target))
         return false;
     QTreeWidgetItem *parent = place->parent();
     const bool expanded = place->isExpanded();
     parent->takeChild(parent->indexOfChild(place));
     parent->insertChild(parent->indexOfChild(target), place);
     place->setExpanded(expanded);
-    Tree_Location->setCurrentItem(place);
+    m_tree->setCurrentItem(place);
     return true;
 }
 
-bool TTreeLocation::eventFilter(QObject *watched, QEvent *event)
+bool TTreeLocation::writeBack()
 {
-    if (watched == Tree_Location && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Insert:
-            addPlace();
-            return true;
-        case Qt::Key_F2:
-            changePlace();
-            return true;
-        case Qt::Key_Delete:
-            deletePlace();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TTreeLocation::done(int result)
-{
-    if (!m_written) {
-        QList<locations::Node> nodes;
-        for (int i = 0; i < Tree_Location->topLevelItemCount(); ++i)
-            collect(Tree_Location->topLevelItem(i), 0, nodes);
-        // Refused: the window stays open with the tree as arranged.
-        m_written = command::guard(
-            m_data.ADOConnection1,
-            [&] {
-                const BusyCursor busy;
-                locations::writeBack(m_data.ADOConnection1, nodes, m_loaded, m_kept);
-            },
-            QStringLiteral("Les localisations n'ont pas pu être enregistrées."));
-        if (!m_written)
-            return;
-    }
-    QDialog::done(result);
+    QList<locations::Node> nodes;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        collect(m_tree->topLevelItem(i), 0, nodes);
+    // Refused: the window stays open with the tree as arranged.
+    return command::guard(
+        m_data.ADOConnection1,
+        [&] {
+            const BusyCursor busy;
+            locations::writeBack(m_data.ADOConnection1, nodes, m_loaded, m_kept);
+        },
+        QStringLiteral("Les localisations n'ont pas pu être enregistrées."));
 }
 
 // --- TSelectTreeLocation, TShowTreeLocation --------------------------------------

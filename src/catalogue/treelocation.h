@@ -1,12 +1,10 @@
 #pragma once
-#include <QByteArray>
-#include <QDialog>
-#include <QTreeWidget>
+#include "treeorganiser.h"
 
-class QAction;
+#include <QByteArray>
+
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class TDataModule1;
 
@@ -31,63 +29,35 @@ private:
     QByteArray m_image;
 };
 
-// The organiser's tree: a place is dragged among its siblings only.
-class TLocationTreeView : public QTreeWidget
-{
-    Q_OBJECT
-public:
-    using QTreeWidget::QTreeWidget;
-    static bool canDrop(const QTreeWidgetItem *place, const QTreeWidgetItem *target);
-
-signals:
-    void placeDropped(QTreeWidgetItem *place, QTreeWidgetItem *target);
-
-protected:
-    bool ownDrag(const QDropEvent *event) const;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-};
-
 // TTreeLocation: the organiser of the cellar's places. Places are added,
 // renamed (the bottle lines there and below follow at once), deleted (those
-// lines lose their place at once) and reordered among their siblings; the
-// tree is written back when the window closes, whatever closes it.
-class TTreeLocation : public QDialog
+// lines lose their place at once) and reordered among their siblings.
+class TTreeLocation : public TreeOrganiser
 {
     Q_OBJECT
 public:
     // startPath: the place to select, as stored in bottle lines.
     TTreeLocation(TDataModule1 &dataModule, const QString &startPath = {}, QWidget *parent = nullptr);
 
-    void done(int result) override;
     bool movePlace(QTreeWidgetItem *place, QTreeWidgetItem *target);
     QString currentPath() const { return m_path; }
 
-protected:
-    // Insert adds, F2 renames, Delete deletes in the tree.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void load();
-    void onSelected();
+    void onSelected() override;
     void refreshCommands();
-    void addPlace();
-    void changePlace();
-    void deletePlace();
+    void addNode() override;
+    void changeNode() override;
+    void deleteNode() override;
+    bool moveNode(QTreeWidgetItem *item, QTreeWidgetItem *target) override { return movePlace(item, target); }
+    bool writeBack() override;
     QTreeWidgetItem *selected() const;
     // A sibling of item (or, for a new place, a child of parent) already has title.
     bool titleTaken(const QTreeWidgetItem *parent, const QTreeWidgetItem *item, const QString &title) const;
 
-    TLocationTreeView *Tree_Location;
-    QPushButton *Btn_Add, *Btn_Modify, *Btn_Delete, *Btn_Close;
-    QMenu *Popup_Tree;
-    QAction *Popup_Add, *Popup_Modify, *Popup_Delete;
-
     TDataModule1 &m_data;
     QString m_path;
     QList<qint64> m_loaded, m_kept;
-    bool m_written = false;
 };
 
 // TSelectTreeLocation: a place chosen in the tree below "Localisations".

@@ -7,13 +7,9 @@
 #include "shell/dialogbutton.h"
 #include "storage/datamodule.h"
 
-#include <QDragMoveEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -84,120 +80,26 @@ QString TEnterTreeMiscNode::title() const
     return Ed_Title->text();
 }
 
-// --- TMiscTreeView ---------------------------------------------------------
+// --- TTreeMisc -------------------------------------------------------------
 
-bool TMiscTreeView::canDrop(const QTreeWidgetItem *value, const QTreeWidgetItem *target)
+namespace {
+// A value moves in front of another value of its branch.
+bool canDrop(const QTreeWidgetItem *value, const QTreeWidgetItem *target)
 {
     return value && target && value != target && value->parent() && target->parent() && branchOf(value) == branchOf(target);
 }
-
-// Only items of this tree are dragged; the value moved is the current one.
-bool TMiscTreeView::ownDrag(const QDropEvent *event) const
-{
-    return event->mimeData() && event->mimeData()->hasFormat(mimeTypes().value(0));
-}
-
-void TMiscTreeView::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (ownDrag(event))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void TMiscTreeView::dragMoveEvent(QDragMoveEvent *event)
-{
-    const QTreeWidgetItem *target = itemAt(event->position().toPoint());
-    if (ownDrag(event) && canDrop(currentItem(), target))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void TMiscTreeView::dropEvent(QDropEvent *event)
-{
-    QTreeWidgetItem *target = itemAt(event->position().toPoint());
-    QTreeWidgetItem *value = currentItem();
-    // The view moves the item itself; the model must not remove it again.
-    event->setDropAction(Qt::IgnoreAction);
-    if (!ownDrag(event) || !canDrop(value, target)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    emit valueDropped(value, target);
-}
-
-// --- TTreeMisc -------------------------------------------------------------
+} // namespace
 
 TTreeMisc::TTreeMisc(TDataModule1 &dataModule, QWidget *parent)
-    : QDialog(parent)
-    , Tree_Misc(new TMiscTreeView(this))
-    , Btn_Add(dialogButton(this, "Btn_Add", QStringLiteral(" &Ajouter")))
-    , Btn_Modify(dialogButton(this, "Btn_Modify", QStringLiteral(" &Modifier")))
-    , Btn_Delete(dialogButton(this, "Btn_Delete", QStringLiteral(" &Supprimer")))
-    , Btn_Close(dialogButton(this, "Btn_Close", QStringLiteral(" &Fermer")))
-    , Popup_Tree(new QMenu(this))
+    : TreeOrganiser(QStringLiteral("Tree_Misc"), canDrop, parent)
     , m_data(dataModule)
 {
     setObjectName(QStringLiteral("TTreeMisc"));
     setWindowTitle(QStringLiteral("Organisation des caractèristiques"));
-    setModal(true);
-    Tree_Misc->setObjectName(QStringLiteral("Tree_Misc"));
-    Tree_Misc->setHeaderHidden(true);
-    Tree_Misc->setDragEnabled(true);
-    Tree_Misc->setAcceptDrops(true);
-    Tree_Misc->viewport()->setAcceptDrops(true);
-    Tree_Misc->setDropIndicatorShown(true);
-    Tree_Misc->setDragDropMode(QAbstractItemView::InternalMove);
-    Tree_Misc->setContextMenuPolicy(Qt::CustomContextMenu);
-    Tree_Misc->setStyleSheet(QStringLiteral("QTreeWidget::item { padding: 2px 0; }"));
-    Popup_Tree->setObjectName(QStringLiteral("Popup_Tree"));
-    Popup_Add = Popup_Tree->addAction(QStringLiteral("&Ajouter"));
-    Popup_Modify = Popup_Tree->addAction(QStringLiteral("&Modifier"));
-    Popup_Delete = Popup_Tree->addAction(QStringLiteral("&Supprimer"));
-    Popup_Add->setObjectName(QStringLiteral("Popup_Add"));
-    Popup_Modify->setObjectName(QStringLiteral("Popup_Modify"));
-    Popup_Delete->setObjectName(QStringLiteral("Popup_Delete"));
-
-    connect(Btn_Add, &QPushButton::clicked, this, &TTreeMisc::addValue);
-    connect(Popup_Add, &QAction::triggered, this, &TTreeMisc::addValue);
-    connect(Btn_Modify, &QPushButton::clicked, this, &TTreeMisc::changeValue);
-    connect(Popup_Modify, &QAction::triggered, this, &TTreeMisc::changeValue);
-    connect(Btn_Delete, &QPushButton::clicked, this, &TTreeMisc::deleteValue);
-    connect(Popup_Delete, &QAction::triggered, this, &TTreeMisc::deleteValue);
-    Btn_Close->setDefault(true);
-    connect(Btn_Close, &QPushButton::clicked, this, [this] {
-        Btn_Close->setEnabled(false);
-        done(1);
-        Btn_Close->setEnabled(true); // still open when the tree could not be written
-    });
-    connect(Tree_Misc, &QTreeWidget::itemSelectionChanged, this, &TTreeMisc::onSelected);
-    connect(Tree_Misc, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        if (item && item->parent())
-            changeValue();
-    });
-    connect(Tree_Misc, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { Popup_Tree->popup(Tree_Misc->viewport()->mapToGlobal(at)); });
-    connect(Tree_Misc, &TMiscTreeView::valueDropped, this, &TTreeMisc::moveValue);
-
-    auto *buttons = new QVBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addWidget(Btn_Add);
-    buttons->addWidget(Btn_Modify);
-    buttons->addWidget(Btn_Delete);
-    buttons->addStretch();
-    buttons->addWidget(Btn_Close);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(14, 12, 14, 12);
-    layout->setSpacing(12);
-    layout->addWidget(Tree_Misc, 1);
-    layout->addLayout(buttons);
     resize(460, 440);
-
     load();
     updateCommands();
-    Tree_Misc->setFocus();
+    m_tree->setFocus();
 }
 
 QTreeWidgetItem *TTreeMisc::newNode(const QString &title, qint64 id)
@@ -236,7 +138,7 @@ void TTreeMisc::load()
             if (previous && previous->parent())
                 previous->parent()->insertChild(previous->parent()->indexOfChild(previous) + 1, item);
             else if (previous || level == 0)
-                Tree_Misc->addTopLevelItem(item);
+                m_tree->addTopLevelItem(item);
             else
                 placed = false;
         } else if (level > previousLevel) {
@@ -253,7 +155,7 @@ void TTreeMisc::load()
                 if (QTreeWidgetItem *parent = sibling->parent())
                     parent->insertChild(parent->indexOfChild(sibling) + 1, item);
                 else
-                    Tree_Misc->insertTopLevelItem(Tree_Misc->indexOfTopLevelItem(sibling) + 1, item);
+                    m_tree->insertTopLevelItem(m_tree->indexOfTopLevelItem(sibling) + 1, item);
                 placed = true;
                 break;
             }
@@ -272,9 +174,9 @@ void TTreeMisc::load()
     // and its rows are kept when the tree is written back.
     QSet<qint64> hidden;
     QTreeWidgetItem *colours = nullptr;
-    for (int i = 0; i < Tree_Misc->topLevelItemCount() && !colours; ++i)
-        if (Tree_Misc->topLevelItem(i)->text(0) == QStringLiteral("Couleur"))
-            colours = Tree_Misc->topLevelItem(i);
+    for (int i = 0; i < m_tree->topLevelItemCount() && !colours; ++i)
+        if (m_tree->topLevelItem(i)->text(0) == QStringLiteral("Couleur"))
+            colours = m_tree->topLevelItem(i);
     if (colours) {
         QList<characteristics::Node> nodes;
         collect(colours, 0, nodes);
@@ -293,13 +195,13 @@ void TTreeMisc::load()
     for (const characteristics::Node &node : stored)
         if (hidden.contains(node.id) || skipped.contains(node.id))
             m_kept << node.id;
-    Tree_Misc->setCurrentItem(nullptr);
-    Tree_Misc->clearSelection();
+    m_tree->setCurrentItem(nullptr);
+    m_tree->clearSelection();
 }
 
 void TTreeMisc::updateCommands()
 {
-    const QList<QTreeWidgetItem *> sel = Tree_Misc->selectedItems();
+    const QList<QTreeWidgetItem *> sel = m_tree->selectedItems();
     const QTreeWidgetItem *item = sel.isEmpty() ? nullptr : sel.first();
     const bool branch = item && !item->parent();
     const bool value = item && item->parent();
@@ -313,18 +215,18 @@ void TTreeMisc::updateCommands()
 
 void TTreeMisc::onSelected()
 {
-    const QList<QTreeWidgetItem *> sel = Tree_Misc->selectedItems();
+    const QList<QTreeWidgetItem *> sel = m_tree->selectedItems();
     QTreeWidgetItem *item = sel.isEmpty() ? nullptr : sel.first();
     m_branch = item ? branchOf(item)->text(0) : QString();
     m_value = item ? item->text(0) : QString();
-    for (int i = 0; i < Tree_Misc->topLevelItemCount(); ++i)
-        decorate(Tree_Misc->topLevelItem(i));
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        decorate(m_tree->topLevelItem(i));
     updateCommands();
 }
 
-void TTreeMisc::addValue()
+void TTreeMisc::addNode()
 {
-    const QList<QTreeWidgetItem *> sel = Tree_Misc->selectedItems();
+    const QList<QTreeWidgetItem *> sel = m_tree->selectedItems();
     if (sel.isEmpty() || sel.first()->parent())
         return;
     TEnterTreeMiscNode editor(QString(), this);
@@ -337,9 +239,9 @@ void TTreeMisc::addValue()
     updateCommands();
 }
 
-void TTreeMisc::changeValue()
+void TTreeMisc::changeNode()
 {
-    const QList<QTreeWidgetItem *> sel = Tree_Misc->selectedItems();
+    const QList<QTreeWidgetItem *> sel = m_tree->selectedItems();
     if (sel.isEmpty() || !sel.first()->parent())
         return;
     QTreeWidgetItem *item = sel.first();
@@ -355,9 +257,9 @@ void TTreeMisc::changeValue()
     updateCommands();
 }
 
-void TTreeMisc::deleteValue()
+void TTreeMisc::deleteNode()
 {
-    const QList<QTreeWidgetItem *> sel = Tree_Misc->selectedItems();
+    const QList<QTreeWidgetItem *> sel = m_tree->selectedItems();
     if (sel.isEmpty() || !sel.first()->parent())
         return;
     if (prompt::question(QStringLiteral("Supprimer « %1 » de la liste « %2 » ? Les alcools et les bouteilles qui ont cette "
@@ -373,34 +275,28 @@ void TTreeMisc::deleteValue()
 
 bool TTreeMisc::moveValue(QTreeWidgetItem *value, QTreeWidgetItem *target)
 {
-    if (!TMiscTreeView::canDrop(value, target))
+    if (!canDrop(value, target))
         return false;
     QTreeWidgetItem *parent = value->parent();
     parent->takeChild(parent->indexOfChild(value));
     parent->insertChild(parent->indexOfChild(target), value);
     decorate(value);
-    Tree_Misc->setCurrentItem(value);
+    m_tree->setCurrentItem(value);
     updateCommands();
     return true;
 }
 
-void TTreeMisc::done(int result)
+bool TTreeMisc::writeBack()
 {
-    if (!m_written) {
-        m_written = true;
-        QList<characteristics::Node> nodes;
-        for (int i = 0; i < Tree_Misc->topLevelItemCount(); ++i)
-            collect(Tree_Misc->topLevelItem(i), 0, nodes);
-        // Refused: the window stays open with the tree as arranged.
-        m_written = command::guard(
-            m_data.ADOConnection1,
-            [&] {
-                const BusyCursor busy;
-                characteristics::writeBack(m_data.ADOConnection1, nodes, m_loaded, m_kept);
-            },
-            QStringLiteral("Les caractéristiques n'ont pas pu être enregistrées."));
-        if (!m_written)
-            return;
-    }
-    QDialog::done(result);
+    QList<characteristics::Node> nodes;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        collect(m_tree->topLevelItem(i), 0, nodes);
+    // Refused: the window stays open with the tree as arranged.
+    return command::guard(
+        m_data.ADOConnection1,
+        [&] {
+            const BusyCursor busy;
+            characteristics::writeBack(m_data.ADOConnection1, nodes, m_loaded, m_kept);
+        },
+        QStringLiteral("Les caractéristiques n'ont pas pu être enregistrées."));
 }

@@ -4,6 +4,7 @@
 #include "storage/appfolders.h"
 #include "storage/datamodule.h"
 #include "storage/dbsettings.h"
+#include "storage/dossiers.h"
 
 #include <cstdio>
 
@@ -12,15 +13,12 @@ namespace cli {
 std::optional<qint64> chooseDossier(Connection &c, std::optional<qint64> asked, QString *error)
 {
     if (!asked) {
-        const ResultSet rs = c.select(QStringLiteral("SELECT PROFILES.ID, Count(WINE.Id) FROM PROFILES LEFT JOIN WINE ON "
-                                                     "WINE.Id_File = PROFILES.ID GROUP BY PROFILES.ID ORDER BY 2 DESC, 1"));
-        if (rs.rowCount() == 0) {
+        const auto fullest = dossiers::fullest(c);
+        if (!fullest)
             *error = QStringLiteral("La base n'a aucun dossier.");
-            return std::nullopt;
-        }
-        return rs.at(0, 0).toLongLong();
+        return fullest;
     }
-    if (!c.scalar(QStringLiteral("SELECT ID FROM PROFILES WHERE ID=?"), {*asked}).isValid()) {
+    if (!dossiers::has(c, *asked)) {
         *error = QStringLiteral("Le dossier %1 n'existe pas.").arg(*asked);
         return std::nullopt;
     }

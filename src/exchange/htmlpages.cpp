@@ -19,6 +19,8 @@
 namespace html {
 namespace {
 
+// The pages are written in Latin-1: said, so that no reader takes them for UTF-8.
+const QString kCharset = QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">");
 const QString kCredit = QStringLiteral("Pages créées avec Korvane Tonnel à vin");
 const QString kMakerSite = QStringLiteral("https://www.plexido.example");
 const QString kNoRows = QStringLiteral("Il n'y a pas d'enregistrements dans cette liste.");
@@ -97,7 +99,7 @@ QString amount(double value, const QString &currency)
 // body and the outer table (width "680" or "100%").
 void begin(Page &page, const QString &title, const QString &width)
 {
-    page << QStringLiteral("<html>") << QStringLiteral("<head>")
+    page << QStringLiteral("<html>") << QStringLiteral("<head>") << kCharset
          << QStringLiteral("<title>") + escape(title) + QStringLiteral("</title>")
          << QStringLiteral("<script language=\"javascript\">")
          << QStringLiteral("function centerwindow(page,largeur,hauteur,options) {")
@@ -219,7 +221,7 @@ QString picture(const QString &folder, const QString &kind, qint64 id, const QVa
     QFile::remove(folder + copy);
     QFile::copy(fullSize, folder + copy);
     Page alone;
-    alone << QStringLiteral("<html>") << QStringLiteral("<head>")
+    alone << QStringLiteral("<html>") << QStringLiteral("<head>") << kCharset
           << QStringLiteral("<title>") + escape(QStringLiteral("Photo (") + title + u')') + QStringLiteral("</title>")
           << QStringLiteral("</head>") << QStringLiteral("<body topmargin=\"0\" leftmargin=\"0\">")
           << QStringLiteral("<table border=\"0\" width=\"100%\" height=\"100%\" cellspacing=\"0\" cellpadding=\"0\">")

@@ -1,11 +1,12 @@
 #include "htmlview.h"
 #include "htmlpages.h"
 
+#include "platform/desktop.h"
 #include "platform/prompt.h"
 #include "shell/commandguard.h"
 #include "shell/dialogbutton.h"
+#include "texts/language.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
@@ -76,7 +77,7 @@ void THtmlView::save()
 
 void THtmlView::openInBrowser()
 {
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_page)))
+    if (!desktop::open(QUrl::fromLocalFile(m_page).toString(QUrl::FullyEncoded)))
         prompt::warning(QStringLiteral("Le navigateur n'a pas pu être ouvert sur « %1 ».").arg(QDir::toNativeSeparators(m_page)));
 }
 
@@ -92,5 +93,16 @@ void THtmlView::follow(const QUrl &link)
         alone.exec();
         return;
     }
-    QDesktopServices::openUrl(link);
+    // A page beside this one (the manual's own links) is shown here.
+    const QUrl target = WebBrowser->source().resolved(link);
+    if (target.isLocalFile()) {
+        const QString suffix = QFileInfo(target.toLocalFile()).suffix().toLower();
+        if (suffix == QStringLiteral("htm") || suffix == QStringLiteral("html")) {
+            WebBrowser->setSource(target);
+            return;
+        }
+    }
+    if (!desktop::open(target.toString(QUrl::FullyEncoded)))
+        prompt::warning(texts::lookup(QStringLiteral("THtmlView"), QStringLiteral("LinkFailed"),
+                                      QStringLiteral("Le lien « %1 » n'a pas pu être ouvert."), target.toString()));
 }

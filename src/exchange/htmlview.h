@@ -7,8 +7,9 @@ class QTextBrowser;
 // THtmlView: a page set of "Html/Temp" shown in a browser control, with
 // its print (no dialog), save (the page with its pictures, into a folder
 // the user chooses) and "Ouvrir dans le navigateur" buttons. A click on a
-// thumbnail opens the one-picture page in a viewer of its own; other links
-// go to the desktop's browser or mail program.
+// thumbnail opens the one-picture page in a viewer of its own; a link to a
+// page beside it (the manual's) is followed in place; other links go to the
+// desktop's browser or mail program.
 class THtmlView : public QDialog
 {
     Q_OBJECT

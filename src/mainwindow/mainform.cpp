@@ -66,7 +66,7 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_wines = std::make_unique<WineCommands>(*this, m_data, *m_bottles, m_settings);
     m_dossiers = std::make_unique<DossierCommands>(*this, m_data, m_folders);
     m_lists = std::make_unique<ListCommands>(*this, m_data, m_folders);
-    m_parameters = std::make_unique<ParameterCommands>(*this, m_data);
+    m_parameters = std::make_unique<ParameterCommands>(*this, m_data, m_settings);
     m_maintenance = std::make_unique<MaintenanceCommands>(*this, m_data, m_folders);
     m_exchange = std::make_unique<ExchangeCommands>(*this, m_data, m_folders);
     m_help = std::make_unique<HelpCommands>(m_folders);

@@ -6,6 +6,7 @@
 namespace desktop {
 namespace {
 bool testMode = false;
+bool refusing = false;
 QStringList &record()
 {
     static QStringList addresses;
@@ -17,7 +18,7 @@ bool open(const QString &address)
 {
     if (testMode) {
         record() << address;
-        return true;
+        return !refusing;
     }
     return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
@@ -25,6 +26,11 @@ bool open(const QString &address)
 void setTestMode(bool on)
 {
     testMode = on;
+}
+
+void setTestRefusal(bool on)
+{
+    refusing = on;
 }
 
 const QStringList &opened()
@@ -35,6 +41,7 @@ const QStringList &opened()
 void clear()
 {
     record().clear();
+    refusing = false;
 }
 
 } // namespace desktop

@@ -12,8 +12,11 @@ bool open(const QString &address);
 
 // Test seam: from now on addresses are recorded, not opened.
 void setTestMode(bool on);
+// In test mode, from now on the desktop refuses (as where no launcher exists).
+void setTestRefusal(bool on);
 // What was recorded in test mode since the last clear().
 const QStringList &opened();
+// Forgets what was recorded; the desktop accepts again.
 void clear();
 
 } // namespace desktop

@@ -32,6 +32,8 @@ constexpr std::pair<int, QMessageBox::StandardButton> kButtons[] = {{prompt::Ok,
 int PromptDialogs::show(const prompt::Message &message)
 {
     QMessageBox box(iconOf(message.icon), message.title, message.text, QMessageBox::NoButton, QApplication::activeWindow());
+    // An address or a path in a message can be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     for (const auto &[ours, theirs] : kButtons) {
         if (!(message.buttons & ours))
             continue;

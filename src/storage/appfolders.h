@@ -32,7 +32,7 @@ struct Folders {
     QString statistics() const { return program + QStringLiteral("Stat/"); }
     QString queries() const { return program + QStringLiteral("Query/"); }
     QString templateFolder() const { return program + QStringLiteral("Ressources/DB/"); }
-    QString helpFile() const { return program + QStringLiteral("doc.htm"); }
+    QString helpFile() const { return program + QStringLiteral("manual/index.htm"); } // the manual's index
     QString settingsFile() const { return userData + kExecutableName.toLower() + QStringLiteral(".ini"); }
 };
 

@@ -160,4 +160,18 @@ void setStoredPassword(TDataModule1 &data, qint64 id, const QString &stored)
     row->post();
 }
 
+std::optional<qint64> fullest(Connection &c)
+{
+    const QVariant id = c.scalar(QStringLiteral("SELECT PROFILES.ID FROM PROFILES LEFT JOIN WINE ON WINE.Id_File = PROFILES.ID "
+                                                "GROUP BY PROFILES.ID ORDER BY Count(WINE.Id) DESC, PROFILES.ID"));
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+bool has(Connection &c, qint64 id)
+{
+    return c.scalar(QStringLiteral("SELECT ID FROM PROFILES WHERE ID=?"), {id}).isValid();
+}
+
 } // namespace dossiers

@@ -2,6 +2,9 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
+class Connection;
 class TDataModule1;
 
 // Access passwords of dossiers. New passwords are kept as a salted PBKDF2
@@ -30,5 +33,10 @@ bool exist(TDataModule1 &data);
 // The stored password of a dossier (empty when none or no such dossier).
 QString storedPassword(TDataModule1 &data, qint64 id);
 void setStoredPassword(TDataModule1 &data, qint64 id, const QString &stored);
+
+// The dossier with the most wines (the lowest identifier among equals); none
+// when the base has no dossier.
+std::optional<qint64> fullest(Connection &c);
+bool has(Connection &c, qint64 id);
 
 } // namespace dossiers

@@ -128,6 +128,8 @@ TEST_F(OutputCommandsTest, TheHtmlHistoryIsShownAndSavedWithItsTitle)
     EXPECT_TRUE(text.contains(QStringLiteral("HISTORIQUE DES ENTREES EN CAVE (du 05/03/2018 au 31/12/2019)")));
     EXPECT_FALSE(text.contains(QStringLiteral("12/11/2016")));
     EXPECT_TRUE(text.contains(QStringLiteral("15/03/2018")));
+    // Accented letters read back as written, not as replacement marks.
+    EXPECT_FALSE(text.contains(QChar(0xFFFD)));
     EXPECT_EQ(readFile(target), readFile(userData() + QStringLiteral("Html/Temp/index.htm")));
     EXPECT_TRUE(prompt::lastText().contains(QDir::toNativeSeparators(target)));
 }

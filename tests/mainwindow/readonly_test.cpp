@@ -3,7 +3,9 @@
 // database writes again, the same button finishes the job.
 #include "catalogue/enterbottle.h"
 #include "catalogue/entercolor.h"
+#include "catalogue/enterproducer.h"
 #include "catalogue/enterwine.h"
+#include "catalogue/listproducer.h"
 #include "catalogue/treemisc.h"
 #include "catalogue/valuelists.h"
 #include "mainwindow/dossierwindows.h"
@@ -172,4 +174,35 @@ TEST_F(ReadOnlyTest, ReferenceWindowsAndDossier)
     });
     command("Popup_File_Edit")->trigger();
     EXPECT_EQ(scalar(QStringLiteral("SELECT LoginName FROM PROFILES WHERE ID=1")).toString(), QStringLiteral("Cave du bas"));
+}
+
+// The producer editor from its list: OK of an edit, and Cancel of a new
+// producer, which must delete it.
+TEST_F(ReadOnlyTest, ProducerEditor)
+{
+    const qint64 producers = count(QStringLiteral("COMPAGNY"));
+    whenShown<TListProducer>([this](TListProducer *l) {
+        QTableView *grid = child<QTableView>(*l, "Grid_Compagny");
+        whenShown<TEnterProducer>([this](TEnterProducer *e) {
+            QLineEdit *name = child<QLineEdit>(*e, "Ed_Name");
+            name->selectAll();
+            typeText(name, QStringLiteral("Jeanne Verdelais"));
+            refusedThenDone(*e, child<QPushButton>(*e, "Btn_Ok"));
+            EXPECT_EQ(name->text(), QStringLiteral("Jeanne Verdelais"));
+        });
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        const qint64 first = l->currentId();
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM COMPAGNY WHERE Id=%1").arg(first)).toString(),
+                  QStringLiteral("Jeanne Verdelais"));
+
+        whenShown<TEnterProducer>([this](TEnterProducer *e) {
+            typeText(child<QLineEdit>(*e, "Ed_Title"), QStringLiteral("Abandonné"));
+            refusedThenDone(*e, child<QPushButton>(*e, "Btn_Cancel"));
+        });
+        QTest::mouseClick(child<QPushButton>(*l, "Btn_Add"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*l, "Btn_Close"), Qt::LeftButton);
+    });
+    command("Popup_Param_Producer")->trigger();
+    EXPECT_EQ(count(QStringLiteral("COMPAGNY")), producers);
 }
