@@ -28,4 +28,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # ODBC mode (db.ini's Provider=ODBC) and opening the manual and web pages in a browser.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, libsqliteodbc, libodbcinst2, xdg-utils")
 
+# Every Debian package names its licence in its documentation folder.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tonnel)
+
 include(CPack)

@@ -33,7 +33,7 @@ for f in bin/tonnel bin/tonnel-cli \
          "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
          "share/icons/hicolor/scalable/apps/$app_id.svg" \
          "share/icons/hicolor/16x16/apps/$app_id.png" "share/icons/hicolor/256x256/apps/$app_id.png" \
-         share/man/man1/tonnel.1.gz share/man/man1/tonnel-cli.1.gz; do
+         share/man/man1/tonnel.1.gz share/man/man1/tonnel-cli.1.gz share/doc/tonnel/copyright; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 # Every installation file of the build tree is installed, those added later included.
