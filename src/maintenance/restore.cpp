@@ -14,6 +14,7 @@
 #include "storage/dbversion.h"
 #include "storage/schema.h"
 #include "storage/upgradesteps.h"
+#include "texts/language.h"
 #include "workfiles.h"
 
 #include <QCoreApplication>
@@ -206,16 +207,9 @@ Extracted extract(const QString &archive, const Staging &s, const QString &dataF
     const QStringList names = cabinet::list(archive);
     progress.setMaximum(int(names.size()) + 1);
     progress.setPosition(0);
-    struct Running {
-        QString name;
-        qint64 size = 0;
-        archivedigest::Digest digest;
-    };
-    std::vector<std::unique_ptr<Running>> running(names.size());
+    QHash<int, QString> announced; // the items written, by index
     const auto onItem = [&](int index, const QString &name) {
-        if (size_t(index) >= running.size())
-            running.resize(size_t(index) + 1);
-        running[size_t(index)] = std::make_unique<Running>(Running{name, 0, {}});
+        announced.insert(index, name);
         progress.setTask(QStringLiteral("Décompression des fichiers ..."));
         progress.step();
         letEventsRun();
@@ -224,29 +218,34 @@ Extracted extract(const QString &archive, const Staging &s, const QString &dataF
                                        [](const QString &n) { return bareName(n) == archivedigest::kListName; })
                                ? archivedigest::folderKey(dataFolder, false)
                                : QByteArray();
+    archivedigest::BackgroundDigests digests;
     const bool digested = !key.isEmpty()
                           && cabinet::extractStreamed(archive, s.fresh(), onItem, [&](int index, const char *data, qsizetype size) {
-                                 Running &r = *running[size_t(index)];
-                                 r.size += size;
-                                 r.digest.add(data, size);
+                                 digests.add(index, data, size);
                              });
+    const QHash<int, archivedigest::Entry> taken = digests.finish();
     if (!digested)
         cabinet::extractAll(archive, s.fresh(), onItem);
     progress.step();
 
     Extracted out;
     if (digested) {
+        const QByteArray nothing = archivedigest::Digest().hex();
         QHash<QString, archivedigest::Entry> extracted;
-        for (const auto &r : running)
-            if (r && r->name != archivedigest::kListName)
-                extracted.insert(r->name, {r->name, r->size, r->digest.hex()});
+        for (auto it = announced.cbegin(); it != announced.cend(); ++it) {
+            if (it.value() == archivedigest::kListName)
+                continue;
+            const archivedigest::Entry e = taken.value(it.key());
+            extracted.insert(it.value(), {it.value(), e.size, e.sha256.isEmpty() ? nothing : e.sha256});
+        }
         QFile list(s.fresh() + archivedigest::kListName);
         const archivedigest::Finding found = archivedigest::compare(
             list.open(QIODevice::ReadOnly) ? list.read(1 << 24) : QByteArray(), key, extracted);
         if (found.verdict == archivedigest::Verdict::Altered)
-            throw cabinet::Error(QStringLiteral("le fichier %1 de l'archive n'est plus celui qui a été sauvegardé "
-                                                "(il a été modifié ou endommagé depuis)")
-                                     .arg(found.file));
+            throw cabinet::Error(texts::lookup(QStringLiteral("Restauration"), QStringLiteral("FichierModifie"),
+                                               QStringLiteral("le fichier %1 de l'archive n'est plus celui qui a été "
+                                                              "sauvegardé (il a été modifié ou endommagé depuis)"),
+                                               found.file));
         out.vouched = found.verdict == archivedigest::Verdict::Sound;
     }
     // Only the database and the pictures are taken: a journal beside the
@@ -297,7 +296,8 @@ void check(const Extracted &extracted, const app::Folders &folders, Progress &pr
     // One flush per file, their writeback begun while they were extracted.
     for (const QString &n : pictures(QFileInfo(file).absolutePath()))
         if (!durable::syncFile(QFileInfo(file).absolutePath() + u'/' + n))
-            throw cabinet::Error(QStringLiteral("l'image %1 n'a pas pu être écrite sur le disque").arg(n));
+            throw cabinet::Error(texts::lookup(QStringLiteral("Restauration"), QStringLiteral("ImageNonEcrite"),
+                                               QStringLiteral("l'image %1 n'a pas pu être écrite sur le disque"), n));
     if (!durable::syncFile(file))
         throw cabinet::Error(QStringLiteral("la base extraite n'a pas pu être écrite sur le disque"));
 }
