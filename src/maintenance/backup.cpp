@@ -1,5 +1,6 @@
 #include "backup.h"
 
+#include "archivedigest.h"
 #include "compact.h"
 #include "platform/busycursor.h"
 #include "platform/cabinet.h"
@@ -7,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/progress.h"
 #include "platform/prompt.h"
+#include "sqlitefile.h"
 #include "storage/datamodule.h"
 #include "workfiles.h"
 
@@ -113,6 +115,30 @@ QString place(const QString &temp, const QString &archive, Placement placement)
     throw cabinet::Error(QStringLiteral("Aucun nom libre pour la sauvegarde %1.").arg(native(archive)));
 }
 
+// The sealed list of what is packed, written when the copy passes the
+// engine's full check (the one a restore then needs not run again) and the
+// data folder has its key; otherwise the archive goes without, and its
+// restore checks the database in full.
+bool writeSealedList(const QString &dataFolder, const QString &copy, const QList<cabinet::Item> &items, const QString &list)
+{
+    try {
+        SqliteFile db(copy, SqliteFile::Mode::ReadOnly);
+        if (db.column("PRAGMA integrity_check(1)") != QStringList{QStringLiteral("ok")})
+            return false;
+    } catch (const DbError &) {
+        return false;
+    }
+    const QByteArray key = archivedigest::folderKey(dataFolder, true);
+    if (key.isEmpty())
+        return false;
+    QList<archivedigest::Entry> entries;
+    for (const cabinet::Item &item : items)
+        entries << archivedigest::entryOf(item.file, item.name);
+    const QByteArray text = archivedigest::sealedList(key, entries);
+    QFile f(list);
+    return !text.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.flush();
+}
+
 struct Written {
     QString archive; // empty when nothing was written
     QString failure;
@@ -160,9 +186,13 @@ Written writeArchive(TDataModule1 &data, const QString &wanted, const QString &d
         QList<cabinet::Item> items;
         const QFileInfoList pictures = QDir(imagesFolder(data)).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
         for (const QFileInfo &f : pictures)
-            if (f.fileName().compare(kArchiveDatabaseName, Qt::CaseInsensitive) != 0)
+            if (f.fileName().compare(kArchiveDatabaseName, Qt::CaseInsensitive) != 0
+                && f.fileName().compare(archivedigest::kListName, Qt::CaseInsensitive) != 0)
                 items.append({f.absoluteFilePath(), f.fileName()});
         items.append({copy, kArchiveDatabaseName});
+        const QString list = work + u'/' + archivedigest::kListName;
+        if (writeSealedList(data.dataFolder(), copy, items, list))
+            items.append({list, archivedigest::kListName});
         progress.setMaximum(int(items.size()));
         const QString temp = work + QStringLiteral("/temp.cab");
         cabinet::write(temp, items, [&](int, const QString &name) {

@@ -1,5 +1,6 @@
 #include "restore.h"
 
+#include "archivedigest.h"
 #include "backup.h"
 #include "compact.h"
 #include "platform/busycursor.h"
@@ -10,8 +11,10 @@
 #include "sqlitefile.h"
 #include "storage/appfolders.h"
 #include "storage/datamodule.h"
+#include "storage/dbversion.h"
 #include "storage/schema.h"
 #include "storage/upgradesteps.h"
+#include "texts/language.h"
 #include "workfiles.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <memory>
+#include <vector>
 
 namespace maintenance {
 
@@ -185,47 +190,101 @@ QStringList upgradeExtracted(const QString &extracted, const app::Folders &folde
     return {};
 }
 
-// Extracts the archive into the staging folder and checks its database.
-// Returns the database's path; throws cabinet::Error with the reason.
-QString extractAndCheck(const QString &archive, const Staging &s, const app::Folders &folders, Progress &progress)
+// What was extracted, and whether the archive's sealed list vouched for it.
+struct Extracted {
+    QString database;
+    bool vouched = false;
+};
+
+// Extracts the archive into the staging folder. An archive that carries a
+// list sealed under this data folder's key is read in one pass that takes
+// each file's digest as it is written; the list must then match to the
+// last byte. Throws cabinet::Error with the reason.
+Extracted extract(const QString &archive, const Staging &s, const QString &dataFolder, Progress &progress)
 {
     if (!QDir().mkpath(s.fresh()))
         throw cabinet::Error(QStringLiteral("impossible d'écrire dans le dossier %1").arg(native(s.root)));
-    const int items = int(cabinet::list(archive).size());
-    progress.setMaximum(items + 1);
+    const QStringList names = cabinet::list(archive);
+    progress.setMaximum(int(names.size()) + 1);
     progress.setPosition(0);
-    cabinet::extractAll(archive, s.fresh(), [&](int, const QString &) {
+    QHash<int, QString> announced; // the items written, by index
+    const auto onItem = [&](int index, const QString &name) {
+        announced.insert(index, name);
         progress.setTask(QStringLiteral("Décompression des fichiers ..."));
         progress.step();
         letEventsRun();
-    });
+    };
+    const QByteArray key = std::any_of(names.begin(), names.end(),
+                                       [](const QString &n) { return bareName(n) == archivedigest::kListName; })
+                               ? archivedigest::folderKey(dataFolder, false)
+                               : QByteArray();
+    archivedigest::BackgroundDigests digests;
+    const bool digested = !key.isEmpty()
+                          && cabinet::extractStreamed(archive, s.fresh(), onItem, [&](int index, const char *data, qsizetype size) {
+                                 digests.add(index, data, size);
+                             });
+    const QHash<int, archivedigest::Entry> taken = digests.finish();
+    if (!digested)
+        cabinet::extractAll(archive, s.fresh(), onItem);
     progress.step();
+
+    Extracted out;
+    if (digested) {
+        const QByteArray nothing = archivedigest::Digest().hex();
+        QHash<QString, archivedigest::Entry> extracted;
+        for (auto it = announced.cbegin(); it != announced.cend(); ++it) {
+            if (it.value() == archivedigest::kListName)
+                continue;
+            const archivedigest::Entry e = taken.value(it.key());
+            extracted.insert(it.value(), {it.value(), e.size, e.sha256.isEmpty() ? nothing : e.sha256});
+        }
+        QFile list(s.fresh() + archivedigest::kListName);
+        const archivedigest::Finding found = archivedigest::compare(
+            list.open(QIODevice::ReadOnly) ? list.read(1 << 24) : QByteArray(), key, extracted);
+        if (found.verdict == archivedigest::Verdict::Altered)
+            throw cabinet::Error(texts::lookup(QStringLiteral("Restauration"), QStringLiteral("FichierModifie"),
+                                               QStringLiteral("le fichier %1 de l'archive n'est plus celui qui a été "
+                                                              "sauvegardé (il a été modifié ou endommagé depuis)"),
+                                               found.file));
+        out.vouched = found.verdict == archivedigest::Verdict::Sound;
+    }
     // Only the database and the pictures are taken: a journal beside the
     // database would be rolled onto it.
-    QString extracted;
     for (const QString &n : QDir(s.fresh()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (isDatabase(n))
-            extracted = s.fresh() + n;
+            out.database = s.fresh() + n;
         else if (!isPicture(n))
             QFile::remove(s.fresh() + n);
     }
-    if (extracted.isEmpty())
+    if (out.database.isEmpty())
         throw cabinet::Error(QStringLiteral("l'archive ne contient pas de base de données (%1)").arg(kArchiveDatabaseName));
+    return out;
+}
+
+// Checks the extracted database, bringing an older one up to date. The
+// engine's integrity check runs once, and not at all for a database the
+// archive's sealed list vouched for: the backup ran it before packing.
+void check(const Extracted &extracted, const app::Folders &folders, Progress &progress)
+{
+    const QString &file = extracted.database;
     QStringList problems;
+    bool older = false;
     try {
         Connection probe;
-        probe.openFile(extracted, Connection::Origin::Outside);
-        problems = schema::problemsBeforeUpgrade(probe, app::kVersion);
+        probe.openFile(file, Connection::Origin::Outside);
+        problems = schema::problems(probe, app::kVersion, extracted.vouched ? 0u : unsigned(schema::Integrity));
+        older = dbversion::number(dbversion::read(probe)) < dbversion::number(app::kVersion);
     } catch (const DbError &e) {
         problems << e.message();
     }
     if (problems.isEmpty()) {
         // What the schema lacks says more than why the script could not end.
-        const QStringList upgrading = upgradeExtracted(extracted, folders, progress);
+        const QStringList upgrading = older ? upgradeExtracted(file, folders, progress) : QStringList();
         try {
             Connection probe;
-            probe.openFile(extracted, Connection::Origin::Outside);
-            problems = schema::problems(probe, app::kVersion);
+            probe.openFile(file, Connection::Origin::Outside);
+            // What the script changed is checked in full.
+            problems = schema::problems(probe, app::kVersion, older ? schema::Integrity | schema::Tables : unsigned(schema::Tables));
         } catch (const DbError &e) {
             problems << e.message();
         }
@@ -234,9 +293,13 @@ QString extractAndCheck(const QString &archive, const Staging &s, const app::Fol
     if (!problems.isEmpty())
         throw cabinet::Error(QStringLiteral("%1 n'est pas une base de données utilisable : %2")
                                  .arg(kArchiveDatabaseName, problems.join(QStringLiteral(" ; "))));
-    if (!durable::syncFile(extracted))
+    // One flush per file, their writeback begun while they were extracted.
+    for (const QString &n : pictures(QFileInfo(file).absolutePath()))
+        if (!durable::syncFile(QFileInfo(file).absolutePath() + u'/' + n))
+            throw cabinet::Error(texts::lookup(QStringLiteral("Restauration"), QStringLiteral("ImageNonEcrite"),
+                                               QStringLiteral("l'image %1 n'a pas pu être écrite sur le disque"), n));
+    if (!durable::syncFile(file))
         throw cabinet::Error(QStringLiteral("la base extraite n'a pas pu être écrite sur le disque"));
-    return extracted;
 }
 
 } // namespace
@@ -293,9 +356,10 @@ bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress,
     }
 
     const Staging staging{newWorkPath(dataFolder, QStringLiteral("restore"))};
-    QString extracted;
+    Extracted extracted;
     try {
-        extracted = extractAndCheck(archive, staging, folders, progress);
+        extracted = extract(archive, staging, dataFolder, progress);
+        check(extracted, folders, progress);
     } catch (const cabinet::Error &e) {
         removeWork(staging.root);
         prompt::error(refused + e.message() + QStringLiteral(".\nRien n'a été remplacé."));
@@ -305,7 +369,7 @@ bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress,
     progress.setTask(QStringLiteral("Restauration de la base"));
     letEventsRun();
     data.ADOConnection1.close();
-    QString failure = switchIn(staging, dataFolder + QStringLiteral("Images/"), databaseFile(data), extracted);
+    QString failure = switchIn(staging, dataFolder + QStringLiteral("Images/"), databaseFile(data), extracted.database);
     // When the old pictures could not all go back, they stay where the next start finds them.
     if (failure.isEmpty() || QDir(staging.old()).isEmpty())
         removeWork(staging.root);

@@ -3,7 +3,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+#include <zlib.h>
 
 // Qt's keyword macro clashes with a GIO struct member.
 #undef signals
@@ -160,6 +168,207 @@ gboolean writeOne(GCabFile *file, gpointer user)
     return TRUE;
 }
 
+// The archive read straight from its file, for the one-pass extraction.
+class ArchiveFile
+{
+public:
+    explicit ArchiveFile(const QString &archive)
+        : m_shown(QDir::toNativeSeparators(archive))
+        , m_fd(::open(QFile::encodeName(archive).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            throw Error(QStringLiteral("Impossible de lire l'archive %1.\nDétail : %2")
+                            .arg(m_shown, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    ~ArchiveFile() { ::close(m_fd); }
+    ArchiveFile(const ArchiveFile &) = delete;
+    ArchiveFile &operator=(const ArchiveFile &) = delete;
+
+    void seek(qint64 offset)
+    {
+        if (::lseek(m_fd, offset, SEEK_SET) != offset)
+            damaged();
+        m_begin = m_end = 0;
+    }
+    // Exactly size bytes, or the archive is damaged.
+    void read(char *to, size_t size)
+    {
+        while (size > 0) {
+            if (m_begin == m_end) {
+                const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    damaged();
+                m_begin = 0;
+                m_end = size_t(got);
+            }
+            const size_t n = std::min(size, m_end - m_begin);
+            std::memcpy(to, m_buffer.data() + m_begin, n);
+            m_begin += n;
+            to += n;
+            size -= n;
+        }
+    }
+    quint32 u32()
+    {
+        char b[4];
+        read(b, 4);
+        return qFromLittleEndian<quint32>(b);
+    }
+    quint16 u16()
+    {
+        char b[2];
+        read(b, 2);
+        return qFromLittleEndian<quint16>(b);
+    }
+    QByteArray zeroEnded(int most)
+    {
+        QByteArray out;
+        char c = 0;
+        for (read(&c, 1); c != 0; read(&c, 1)) {
+            if (out.size() >= most)
+                damaged();
+            out += c;
+        }
+        return out;
+    }
+    [[noreturn]] void damaged() const
+    {
+        throw Error(QStringLiteral("L'archive %1 est endommagée ou incomplète.").arg(m_shown));
+    }
+    QString shown() const { return m_shown; }
+
+private:
+    QString m_shown;
+    int m_fd;
+    std::vector<char> m_buffer = std::vector<char>(1 << 16);
+    size_t m_begin = 0, m_end = 0;
+};
+
+// One extracted file, written as its bytes come; its writeback is started
+// every few megabytes so that the flush that follows finds little to do.
+class OutFile
+{
+public:
+    OutFile(const QString &path, const QString &shownArchive)
+        : m_shownArchive(shownArchive)
+        , m_fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644))
+    {
+        if (m_fd < 0)
+            failed();
+    }
+    ~OutFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OutFile(const OutFile &) = delete;
+    OutFile &operator=(const OutFile &) = delete;
+
+    void write(const char *data, size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                failed();
+            data += n;
+            size -= size_t(n);
+            m_written += n;
+        }
+        if (m_written - m_started >= kWritebackStep)
+            startWriteback();
+    }
+    void close()
+    {
+        startWriteback();
+        const int fd = std::exchange(m_fd, -1);
+        if (::close(fd) != 0)
+            failed();
+    }
+
+private:
+    static constexpr qint64 kWritebackStep = 8 << 20;
+
+    void startWriteback()
+    {
+        if (m_written > m_started)
+            ::sync_file_range(m_fd, m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+        m_started = m_written;
+    }
+    [[noreturn]] void failed() const
+    {
+        throw Error(QStringLiteral("L'extraction de l'archive %1 a échoué.\nDétail : %2")
+                        .arg(m_shownArchive, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+
+    QString m_shownArchive;
+    int m_fd;
+    qint64 m_written = 0;
+    qint64 m_started = 0;
+};
+
+// MSZIP blocks: each a deflate stream of its own, after "CK", that may
+// refer back to the 32 KB of output before it.
+class MsZip
+{
+public:
+    MsZip()
+    {
+        if (inflateInit2(&m_z, -MAX_WBITS) != Z_OK)
+            throw Error(QStringLiteral("Mémoire insuffisante pour lire l'archive."));
+    }
+    ~MsZip() { inflateEnd(&m_z); }
+    MsZip(const MsZip &) = delete;
+    MsZip &operator=(const MsZip &) = delete;
+
+    // The block's output, or empty when it is damaged.
+    QByteArrayView inflateBlock(const char *in, size_t size, size_t expected)
+    {
+        if (size < 2 || in[0] != 'C' || in[1] != 'K' || expected > kBlock)
+            return {};
+        std::vector<char> &out = m_out[m_current];
+        if (m_dictionarySize > 0) {
+            inflateReset(&m_z);
+            inflateSetDictionary(&m_z, reinterpret_cast<const Bytef *>(m_dictionary), uInt(m_dictionarySize));
+        }
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in + 2));
+        m_z.avail_in = uInt(size - 2);
+        m_z.next_out = reinterpret_cast<Bytef *>(out.data());
+        m_z.avail_out = uInt(kBlock);
+        if (inflate(&m_z, Z_FINISH) != Z_STREAM_END || kBlock - m_z.avail_out != expected)
+            return {};
+        // A full block is the whole window the next one may refer to.
+        if (expected == kBlock) {
+            m_dictionary = out.data();
+            m_dictionarySize = kBlock;
+        } else {
+            uInt n = uInt(kBlock);
+            inflateGetDictionary(&m_z, reinterpret_cast<Bytef *>(m_window.data()), &n);
+            m_dictionary = m_window.data();
+            m_dictionarySize = n;
+        }
+        m_current ^= 1;
+        return QByteArrayView(out.data(), qsizetype(expected));
+    }
+
+private:
+    static constexpr size_t kBlock = 32768;
+    z_stream m_z{};
+    std::vector<char> m_out[2] = {std::vector<char>(kBlock), std::vector<char>(kBlock)};
+    std::vector<char> m_window = std::vector<char>(kBlock);
+    int m_current = 0;
+    const char *m_dictionary = nullptr;
+    size_t m_dictionarySize = 0;
+};
+
+struct StreamedItem {
+    QString name; // bare; empty when the item is not written
+    qint64 size = 0;
+};
+
 } // namespace
 
 void write(const QString &archive, const QList<Item> &items, const ItemCallback &onItem)
@@ -229,6 +438,104 @@ void extractAll(const QString &archive, const QString &folder, const ItemCallbac
     ExtractState state;
     state.onItem = &onItem;
     extract(archive, folder, state);
+}
+
+bool extractStreamed(const QString &archive, const QString &folder, const ItemCallback &onItem, const BytesCallback &onBytes)
+{
+    ArchiveFile in(archive);
+    char header[36];
+    in.read(header, sizeof header);
+    if (std::memcmp(header, "MSCF", 4) != 0)
+        in.damaged();
+    const quint32 filesAt = qFromLittleEndian<quint32>(header + 16);
+    const quint16 folders = qFromLittleEndian<quint16>(header + 26);
+    const quint16 fileCount = qFromLittleEndian<quint16>(header + 28);
+    const quint16 flags = qFromLittleEndian<quint16>(header + 30);
+    // Reserved fields and archives in several pieces are left to the library.
+    if (flags != 0 || folders != 1)
+        return false;
+    const quint32 dataAt = in.u32();
+    const quint16 blocks = in.u16();
+    const quint16 compression = in.u16() & 0x0f;
+    if (compression > 1)
+        return false;
+
+    in.seek(filesAt);
+    QList<StreamedItem> items;
+    qint64 total = 0;
+    for (int i = 0; i < fileCount; ++i) {
+        const quint32 size = in.u32();
+        const quint32 offset = in.u32();
+        const quint16 inFolder = in.u16();
+        char skipped[6];
+        in.read(skipped, sizeof skipped);
+        const QByteArray name = in.zeroEnded(256);
+        // One after the other from the folder's start, as the program writes them.
+        if (inFolder != 0 || offset != total)
+            return false;
+        items.append({bareName(name.constData()), size});
+        total += size;
+    }
+    if (total > qint64(blocks) * 32768)
+        in.damaged();
+
+    in.seek(dataAt);
+    MsZip mszip;
+    std::vector<char> block(32768 + 6144);
+    const QString shown = in.shown();
+    int current = -1;
+    qint64 left = 0; // bytes of the current item still to come
+    std::unique_ptr<OutFile> out;
+    const auto nextItem = [&] {
+        if (out)
+            out->close();
+        out.reset();
+        ++current;
+        if (current >= items.size())
+            return;
+        left = items[current].size;
+        const QString &name = items[current].name;
+        if (name.isEmpty())
+            return;
+        if (onItem)
+            onItem(current, name);
+        out = std::make_unique<OutFile>(QDir(folder).filePath(name), shown);
+    };
+    nextItem();
+    while (current < items.size() && left == 0)
+        nextItem();
+    for (int b = 0; b < blocks && current < items.size(); ++b) {
+        in.u32(); // checksum: the program's archives carry a digest of their own
+        const quint16 packed = in.u16();
+        const quint16 unpacked = in.u16();
+        if (size_t(packed) > block.size())
+            in.damaged();
+        in.read(block.data(), packed);
+        QByteArrayView bytes;
+        if (compression == 0)
+            bytes = packed == unpacked ? QByteArrayView(block.data(), packed) : QByteArrayView();
+        else
+            bytes = mszip.inflateBlock(block.data(), packed, unpacked);
+        if (bytes.isEmpty())
+            in.damaged();
+        while (!bytes.isEmpty()) {
+            if (current >= items.size())
+                in.damaged();
+            const qsizetype n = qsizetype(std::min<qint64>(left, bytes.size()));
+            if (out) {
+                out->write(bytes.data(), size_t(n));
+                if (onBytes)
+                    onBytes(current, bytes.data(), n);
+            }
+            bytes = bytes.sliced(n);
+            left -= n;
+            while (current < items.size() && left == 0)
+                nextItem();
+        }
+    }
+    if (current < items.size())
+        in.damaged();
+    return true;
 }
 
 void compressFile(const QString &file, const QString &archive)

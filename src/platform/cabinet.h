@@ -44,6 +44,14 @@ QList<Entry> entries(const QString &archive);
 // Extracts every item into folder under its bare name.
 void extractAll(const QString &archive, const QString &folder, const ItemCallback &onItem = {});
 
+// Given each extracted item's bytes, in order, as they are written.
+using BytesCallback = std::function<void(int index, const char *data, qsizetype size)>;
+// Extracts every item as extractAll does, in one pass over the archive:
+// the bytes go to onBytes as they are written, and their writeback to the
+// disk starts meanwhile. Reads archives of one folder, stored or MSZIP, in
+// one piece; false, with nothing written, for any other shape.
+bool extractStreamed(const QString &archive, const QString &folder, const ItemCallback &onItem, const BytesCallback &onBytes);
+
 // An archive holding only that file, under its own name.
 void compressFile(const QString &file, const QString &archive);
 // Writes the first item of the archive to target.

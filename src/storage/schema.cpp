@@ -5,6 +5,7 @@
 #include "schematext.h"
 
 #include <QSet>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace schema {
@@ -99,32 +100,42 @@ QStringList missingTables(Connection &c)
     return out;
 }
 
-QStringList check(Connection &c, const QString &programVersion, bool tablesToo)
+std::atomic<int> integrityChecks{0};
+
+} // namespace
+
+QStringList problems(Connection &c, const QString &programVersion, unsigned checks)
 {
     QStringList out;
-    const ResultSet integrity = c.select(QStringLiteral("PRAGMA integrity_check(20)"));
-    if (integrity.rowCount() != 1 || integrity.at(0, 0).toString() != u"ok") {
-        out << QStringLiteral("la base de données est endommagée (le contrôle d'intégrité a échoué)");
-        return out;
+    if (checks & Integrity) {
+        ++integrityChecks;
+        const ResultSet integrity = c.select(QStringLiteral("PRAGMA integrity_check(20)"));
+        if (integrity.rowCount() != 1 || integrity.at(0, 0).toString() != u"ok") {
+            out << QStringLiteral("la base de données est endommagée (le contrôle d'intégrité a échoué)");
+            return out;
+        }
     }
     const QString version = dbversion::read(c);
     if (dbversion::number(version) > dbversion::number(programVersion))
         out << QStringLiteral("la base de données vient d'une version plus récente du programme (%1)").arg(version);
-    if (tablesToo)
+    if (checks & Tables)
         out << missingTables(c);
     return out << foreignObjects(c);
 }
 
-} // namespace
-
 QStringList problems(Connection &c, const QString &programVersion)
 {
-    return check(c, programVersion, true);
+    return problems(c, programVersion, Integrity | Tables);
 }
 
 QStringList problemsBeforeUpgrade(Connection &c, const QString &programVersion)
 {
-    return check(c, programVersion, false);
+    return problems(c, programVersion, Integrity);
+}
+
+int integrityChecksRun()
+{
+    return integrityChecks;
 }
 
 } // namespace schema

@@ -29,4 +29,11 @@ QStringList problems(Connection &c, const QString &programVersion);
 // pass before the upgrade scripts bring its tables up to date.
 QStringList problemsBeforeUpgrade(Connection &c, const QString &programVersion);
 
+// The checks of problems() to run, chosen: the engine's integrity check
+// (the slow one) and the tables and columns.
+enum Check : unsigned { Integrity = 1, Tables = 2 };
+QStringList problems(Connection &c, const QString &programVersion, unsigned checks);
+// How many integrity checks the functions above have run in this process.
+int integrityChecksRun();
+
 } // namespace schema

@@ -383,12 +383,14 @@ TEST_F(FaultTest, KilledBackupLeavesTheCellarAndNoHalfArchive)
             return QStringList{QStringLiteral("backup"), out + QStringLiteral("/s%1.bkp").arg(i)};
         },
         {s_before}, out);
-    // An archive under its name is complete; nothing else stands beside it.
+    // An archive under its name is complete (the database, every picture and
+    // the sealed list of them); nothing else stands beside it.
     for (const QString &name : QDir(out).entryList(QDir::Files | QDir::Hidden)) {
         SCOPED_TRACE(name.toStdString());
         const QStringList items = cabinet::list(out + u'/' + name);
         EXPECT_TRUE(items.contains(QStringLiteral("TONNEL.MDB")));
-        EXPECT_EQ(items.size(), s_before.pictures.size() + 1);
+        EXPECT_TRUE(items.contains(QStringLiteral("TONNEL.SUM")));
+        EXPECT_EQ(items.size(), s_before.pictures.size() + 2);
     }
 }
 
