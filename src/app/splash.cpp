@@ -101,10 +101,26 @@ void TSplash::paintEvent(QPaintEvent *)
     }
 }
 
+void TSplash::showWhenSlow(std::chrono::milliseconds after)
+{
+    m_after = after;
+    m_waiting.start();
+}
+
+void TSplash::showIfDue()
+{
+    if (!m_waiting.isValid() || m_waiting.elapsed() < m_after.count())
+        return;
+    m_waiting.invalidate();
+    show();
+    repaint();
+}
+
 // The line is painted with the events that run (its own part only); the
 // whole window is never painted again for it.
 void TSplash::setInfo(const QString &text)
 {
+    showIfDue();
     if (text != m_info) {
         m_info = text;
         update(infoRect());
@@ -121,6 +137,7 @@ void TSplash::setGaugeMaximum(int maximum)
 // once, and only the gauge, when it moves.
 void TSplash::setGauge(int position)
 {
+    showIfDue();
     if (position == m_gauge)
         return;
     m_gauge = position;

@@ -18,6 +18,13 @@
 #include <QFile>
 #include <QLocale>
 
+namespace {
+
+// A start that ends within this shows no splash.
+constexpr std::chrono::milliseconds kSplashAfter{250};
+
+} // namespace
+
 Startup::Startup(Options options)
     : m_options(std::move(options))
 {
@@ -68,10 +75,8 @@ bool Startup::start()
         TMdacMsg(folders.program).exec();
 
     TSplash splash;
-    if (m_settings.splash) {
-        splash.show();
-        splash.repaint();
-    }
+    if (m_settings.splash)
+        splash.showWhenSlow(kSplashAfter);
     splash.setGaugeMaximum(8);
     splash.setGauge(1);
     splash.setInfo(QStringLiteral("Initialisation de la base de données ..."));

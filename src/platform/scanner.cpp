@@ -1,4 +1,5 @@
 #include "scanner.h"
+#include "lazylibrary.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +15,45 @@
 
 namespace scanner {
 namespace {
+
+// The library is opened by the first listing or scan, not at start-up.
+#define TONNEL_SANE_FUNCTIONS(X) \
+    X(sane_init) \
+    X(sane_exit) \
+    X(sane_get_devices) \
+    X(sane_open) \
+    X(sane_close) \
+    X(sane_get_option_descriptor) \
+    X(sane_control_option) \
+    X(sane_get_parameters) \
+    X(sane_start) \
+    X(sane_read) \
+    X(sane_cancel) \
+    X(sane_strstatus)
+
+struct Sane {
+#define TONNEL_SANE_MEMBER(name) decltype(&::name) name = nullptr;
+    TONNEL_SANE_FUNCTIONS(TONNEL_SANE_MEMBER)
+#undef TONNEL_SANE_MEMBER
+
+    Sane()
+    {
+        static LazyLibrary library("libsane.so.1", QStringLiteral("numérisation"));
+        try {
+#define TONNEL_SANE_RESOLVE(name) name = library.get<decltype(&::name)>(#name);
+            TONNEL_SANE_FUNCTIONS(TONNEL_SANE_RESOLVE)
+#undef TONNEL_SANE_RESOLVE
+        } catch (const LazyLibrary::Missing &e) {
+            throw Error(e.message());
+        }
+    }
+};
+
+const Sane &sane()
+{
+    static const Sane functions;
+    return functions;
+}
 
 QString statusText(SANE_Status status)
 {
@@ -39,7 +79,7 @@ QString statusText(SANE_Status status)
     case SANE_STATUS_ACCESS_DENIED:
         return QStringLiteral("l'accès au scanner est refusé (droits de l'utilisateur sur le périphérique)");
     default:
-        return QString::fromUtf8(sane_strstatus(status));
+        return QString::fromUtf8(sane().sane_strstatus(status));
     }
 }
 
@@ -55,18 +95,18 @@ public:
     Session()
     {
         SANE_Int version = 0;
-        const SANE_Status status = sane_init(&version, nullptr);
+        const SANE_Status status = sane().sane_init(&version, nullptr);
         if (status != SANE_STATUS_GOOD)
             throw Error(QStringLiteral("Le service de numérisation (SANE) n'a pas pu démarrer : %1.").arg(statusText(status)));
     }
-    ~Session() { sane_exit(); }
+    ~Session() { sane().sane_exit(); }
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
     QList<Source> devices() const
     {
         const SANE_Device **list = nullptr;
-        const SANE_Status status = sane_get_devices(&list, SANE_FALSE);
+        const SANE_Status status = sane().sane_get_devices(&list, SANE_FALSE);
         if (status != SANE_STATUS_GOOD)
             throw Error(QStringLiteral("La liste des scanners n'a pas pu être lue : %1.").arg(statusText(status)));
         QList<Source> out;
@@ -85,11 +125,11 @@ public:
     explicit Device(const QString &name)
         : m_name(name)
     {
-        const SANE_Status status = sane_open(name.toUtf8().constData(), &m_handle);
+        const SANE_Status status = sane().sane_open(name.toUtf8().constData(), &m_handle);
         if (status != SANE_STATUS_GOOD)
             throw Error(QStringLiteral("Impossible d'ouvrir le scanner %1 : %2.").arg(name, statusText(status)));
     }
-    ~Device() { sane_close(m_handle); }
+    ~Device() { sane().sane_close(m_handle); }
     Device(const Device &) = delete;
     Device &operator=(const Device &) = delete;
 
@@ -129,7 +169,7 @@ struct ScanGuard {
     ~ScanGuard()
     {
         letReadersEnd(threadsBefore);
-        sane_cancel(handle);
+        sane().sane_cancel(handle);
     }
 };
 
@@ -138,10 +178,10 @@ struct ScanGuard {
 SANE_Int findOption(SANE_Handle h, const char *name, const SANE_Option_Descriptor **found)
 {
     SANE_Int count = 0;
-    if (sane_control_option(h, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+    if (sane().sane_control_option(h, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
         return -1;
     for (SANE_Int i = 1; i < count; ++i) {
-        const SANE_Option_Descriptor *d = sane_get_option_descriptor(h, i);
+        const SANE_Option_Descriptor *d = sane().sane_get_option_descriptor(h, i);
         if (d && d->name && std::strcmp(d->name, name) == 0 && SANE_OPTION_IS_ACTIVE(d->cap) && SANE_OPTION_IS_SETTABLE(d->cap)) {
             *found = d;
             return i;
@@ -158,7 +198,7 @@ void setWord(SANE_Handle h, const char *name, const std::function<SANE_Word(cons
     if (index < 0 || (d->type != SANE_TYPE_INT && d->type != SANE_TYPE_FIXED) || d->size != sizeof(SANE_Word))
         return;
     SANE_Word value = choose(*d);
-    sane_control_option(h, index, SANE_ACTION_SET_VALUE, &value, nullptr);
+    sane().sane_control_option(h, index, SANE_ACTION_SET_VALUE, &value, nullptr);
 }
 
 void setMode(SANE_Handle h, Mode mode)
@@ -176,7 +216,7 @@ void setMode(SANE_Handle h, Mode mode)
             continue;
         QByteArray value(std::max<qsizetype>(d->size, qsizetype(std::strlen(*v)) + 1), '\0');
         std::memcpy(value.data(), *v, std::strlen(*v));
-        sane_control_option(h, index, SANE_ACTION_SET_VALUE, value.data(), nullptr);
+        sane().sane_control_option(h, index, SANE_ACTION_SET_VALUE, value.data(), nullptr);
         return;
     }
 }
@@ -241,7 +281,7 @@ struct Frame {
 bool readFrame(const Device &device, Frame &frame, qint64 &done, const Progress &progress)
 {
     SANE_Handle h = device.handle();
-    SANE_Status status = sane_get_parameters(h, &frame.parameters);
+    SANE_Status status = sane().sane_get_parameters(h, &frame.parameters);
     if (status != SANE_STATUS_GOOD)
         fail(device.name(), status);
     const SANE_Parameters &p = frame.parameters;
@@ -264,7 +304,7 @@ bool readFrame(const Device &device, Frame &frame, qint64 &done, const Progress 
     SANE_Byte chunk[64 * 1024];
     for (;;) {
         SANE_Int length = 0;
-        status = sane_read(h, chunk, sizeof chunk, &length);
+        status = sane().sane_read(h, chunk, sizeof chunk, &length);
         if (status == SANE_STATUS_EOF)
             return true;
         if (status != SANE_STATUS_GOOD)
@@ -371,7 +411,7 @@ std::optional<QImage> acquire(const QString &source, const Options &options, con
     qint64 done = 0;
     const ScanGuard guard{device.handle()};
     for (;;) {
-        const SANE_Status status = sane_start(device.handle());
+        const SANE_Status status = sane().sane_start(device.handle());
         if (status != SANE_STATUS_GOOD)
             fail(device.name(), status);
         Frame &frame = frames.emplace_back();

@@ -1,4 +1,5 @@
 #include "smtp.h"
+#include "lazylibrary.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
+// Calls go through the table below, not the checking macros.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <exception>
 #include <memory>
@@ -14,14 +17,58 @@
 namespace smtp {
 namespace {
 
+// The library is opened on first use, not at start-up.
+#define TONNEL_CURL_FUNCTIONS(X) \
+    X(curl_global_init) \
+    X(curl_easy_init) \
+    X(curl_easy_cleanup) \
+    X(curl_easy_setopt) \
+    X(curl_easy_perform) \
+    X(curl_easy_strerror) \
+    X(curl_mime_init) \
+    X(curl_mime_free) \
+    X(curl_mime_addpart) \
+    X(curl_mime_data) \
+    X(curl_mime_type) \
+    X(curl_mime_encoder) \
+    X(curl_mime_filedata) \
+    X(curl_mime_filename) \
+    X(curl_mime_headers) \
+    X(curl_slist_append) \
+    X(curl_slist_free_all)
+
+struct Curl {
+#define TONNEL_CURL_MEMBER(name) decltype(&::name) name = nullptr;
+    TONNEL_CURL_FUNCTIONS(TONNEL_CURL_MEMBER)
+#undef TONNEL_CURL_MEMBER
+
+    Curl()
+    {
+        static LazyLibrary library("libcurl.so.4", QStringLiteral("envoi des messages"));
+        try {
+#define TONNEL_CURL_RESOLVE(name) name = library.get<decltype(&::name)>(#name);
+            TONNEL_CURL_FUNCTIONS(TONNEL_CURL_RESOLVE)
+#undef TONNEL_CURL_RESOLVE
+        } catch (const LazyLibrary::Missing &e) {
+            throw Error(e.message());
+        }
+    }
+};
+
+const Curl &curl()
+{
+    static const Curl functions;
+    return functions;
+}
+
 struct EasyDeleter {
-    void operator()(CURL *h) const { curl_easy_cleanup(h); }
+    void operator()(CURL *h) const { curl().curl_easy_cleanup(h); }
 };
 struct MimeDeleter {
-    void operator()(curl_mime *m) const { curl_mime_free(m); }
+    void operator()(curl_mime *m) const { curl().curl_mime_free(m); }
 };
 struct ListDeleter {
-    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist *l) const { curl().curl_slist_free_all(l); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using Mime = std::unique_ptr<curl_mime, MimeDeleter>;
@@ -34,7 +81,7 @@ using List = std::unique_ptr<curl_slist, ListDeleter>;
 
 void append(List &list, const QByteArray &line)
 {
-    curl_slist *head = curl_slist_append(list.get(), line.constData());
+    curl_slist *head = curl().curl_slist_append(list.get(), line.constData());
     if (!head)
         outOfMemory();
     if (!list)
@@ -224,7 +271,7 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
 QString describe(CURLcode code, const Server &server, const Transfer &t, const char *detail)
 {
     const QString reply = QString::fromUtf8(t.lastReply);
-    const QString why = *detail ? QString::fromUtf8(detail) : QString::fromUtf8(curl_easy_strerror(code));
+    const QString why = *detail ? QString::fromUtf8(detail) : QString::fromUtf8(curl().curl_easy_strerror(code));
     if (reply.startsWith(u'4') || reply.startsWith(u'5'))
         return QStringLiteral("Le serveur SMTP %1 a refusé le message : %2").arg(where(server), reply);
     switch (code) {
@@ -255,7 +302,7 @@ QString describe(CURLcode code, const Server &server, const Transfer &t, const c
 
 void initialiseOnce()
 {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    static const bool ready = curl().curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!ready)
         throw Error(QStringLiteral("La bibliothèque d'envoi des messages (libcurl) n'a pas pu démarrer."));
 }
@@ -348,38 +395,38 @@ void require(CURLcode code)
     if (code == CURLE_OUT_OF_MEMORY)
         outOfMemory();
     if (code != CURLE_OK)
-        throw Error(QStringLiteral("Le message n'a pas pu être préparé : %1").arg(QString::fromUtf8(curl_easy_strerror(code))));
+        throw Error(QStringLiteral("Le message n'a pas pu être préparé : %1").arg(QString::fromUtf8(curl().curl_easy_strerror(code))));
 }
 
 Mime messageBody(CURL *easy, const Message &message)
 {
-    Mime mime(curl_mime_init(easy));
+    Mime mime(curl().curl_mime_init(easy));
     if (!mime)
         outOfMemory();
-    curl_mimepart *text = curl_mime_addpart(mime.get());
+    curl_mimepart *text = curl().curl_mime_addpart(mime.get());
     if (!text)
         outOfMemory();
     const QByteArray body = crlfUtf8(message.body);
-    require(curl_mime_data(text, body.constData(), static_cast<size_t>(body.size())));
-    require(curl_mime_type(text, "text/plain; charset=UTF-8"));
-    require(curl_mime_encoder(text, "base64"));
+    require(curl().curl_mime_data(text, body.constData(), static_cast<size_t>(body.size())));
+    require(curl().curl_mime_type(text, "text/plain; charset=UTF-8"));
+    require(curl().curl_mime_encoder(text, "base64"));
 
     const QMimeDatabase types;
     for (const Attachment &a : message.attachments) {
         const QString name = a.name.isEmpty() ? QFileInfo(a.path).fileName() : a.name;
-        curl_mimepart *part = curl_mime_addpart(mime.get());
+        curl_mimepart *part = curl().curl_mime_addpart(mime.get());
         if (!part)
             outOfMemory();
-        require(curl_mime_filedata(part, QFile::encodeName(a.path).constData()));
+        require(curl().curl_mime_filedata(part, QFile::encodeName(a.path).constData()));
         // The name goes in our own headers, encoded as mail wants it.
-        require(curl_mime_filename(part, nullptr));
+        require(curl().curl_mime_filename(part, nullptr));
         const QByteArray type = types.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name().toLatin1();
         const QByteArray contentType = type + ";\r\n " + fileNameParameter("name", name);
-        require(curl_mime_type(part, contentType.constData()));
-        require(curl_mime_encoder(part, "base64"));
+        require(curl().curl_mime_type(part, contentType.constData()));
+        require(curl().curl_mime_encoder(part, "base64"));
         List headers;
         append(headers, "Content-Disposition: attachment;\r\n " + fileNameParameter("filename", name));
-        require(curl_mime_headers(part, headers.get(), 1));
+        require(curl().curl_mime_headers(part, headers.get(), 1));
         headers.release(); // the part owns them now
     }
     return mime;
@@ -404,7 +451,7 @@ bool send(const Server &server, const Message &message, const Progress &progress
 {
     const Checked c = check(server, message);
     initialiseOnce();
-    const Easy easy(curl_easy_init());
+    const Easy easy(curl().curl_easy_init());
     if (!easy)
         outOfMemory();
     CURL *h = easy.get();
@@ -422,27 +469,27 @@ bool send(const Server &server, const Message &message, const Progress &progress
     transfer.estimate = (c.attachmentBytes + message.body.size()) * 4 / 3 + 4096;
     char detail[CURL_ERROR_SIZE] = {};
     const long timeout = server.timeoutSeconds;
-    require(curl_easy_setopt(h, CURLOPT_URL, url.constData()));
-    require(curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData()));
-    require(curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.get()));
-    require(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()));
-    require(curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get()));
-    require(curl_easy_setopt(h, CURLOPT_UPLOAD, 1L));
-    require(curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY)));
-    require(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
-    require(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeout));
-    require(curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout));
-    require(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L));
-    require(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout));
-    require(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail));
-    require(curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L));
-    require(curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress));
-    require(curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer));
-    require(curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug));
-    require(curl_easy_setopt(h, CURLOPT_DEBUGDATA, &transfer));
-    require(curl_easy_setopt(h, CURLOPT_VERBOSE, 1L));
+    require(curl().curl_easy_setopt(h, CURLOPT_URL, url.constData()));
+    require(curl().curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData()));
+    require(curl().curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.get()));
+    require(curl().curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()));
+    require(curl().curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get()));
+    require(curl().curl_easy_setopt(h, CURLOPT_UPLOAD, 1L));
+    require(curl().curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY)));
+    require(curl().curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
+    require(curl().curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeout));
+    require(curl().curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout));
+    require(curl().curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L));
+    require(curl().curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout));
+    require(curl().curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail));
+    require(curl().curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L));
+    require(curl().curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress));
+    require(curl().curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer));
+    require(curl().curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug));
+    require(curl().curl_easy_setopt(h, CURLOPT_DEBUGDATA, &transfer));
+    require(curl().curl_easy_setopt(h, CURLOPT_VERBOSE, 1L));
 
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = curl().curl_easy_perform(h);
     if (transfer.failure)
         std::rethrow_exception(transfer.failure);
     if (code == CURLE_ABORTED_BY_CALLBACK && transfer.cancelled)

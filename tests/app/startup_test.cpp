@@ -1,4 +1,5 @@
 #include "app/mdacmsg.h"
+#include "app/splash.h"
 #include "app/startup.h"
 #include "mainwindow/mainform.h"
 #include "platform/ini.h"
@@ -24,7 +25,9 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <gtest/gtest-spi.h>
+#include <optional>
 
 namespace {
 
@@ -306,4 +309,25 @@ TEST_F(StartupTest, AScriptThatStopsIsKeptAndTheProgramOpens)
     EXPECT_TRUE(QFile::exists(user.filePath(QStringLiteral("Local.maj"))));
     ASSERT_NE(startup.mainWindow(), nullptr);
     startup.mainWindow()->close();
+}
+
+// A start that is over within the delay never shows the splash; one that
+// takes longer shows it at its next step.
+TEST(Splash, ShowsOnlyWhenStartUpIsSlow)
+{
+    using namespace std::chrono_literals;
+    const struct {
+        std::optional<std::chrono::milliseconds> after; // none: the splash is switched off
+        bool shown;
+    } cases[] = {{0ms, true}, {1h, false}, {std::nullopt, false}};
+    for (const auto &c : cases) {
+        TSplash splash;
+        if (c.after)
+            splash.showWhenSlow(*c.after);
+        splash.setGaugeMaximum(8);
+        splash.setGauge(1);
+        splash.setInfo(QStringLiteral("Chargement du logiciel ..."));
+        EXPECT_EQ(splash.isVisible(), c.shown) << (c.after ? c.after->count() : -1);
+        EXPECT_EQ(splash.gauge(), 1);
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/cabinet.h"
 #include "platform/lazylibrary.h"
+#include "platform/smtp.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -22,6 +23,22 @@ TEST(LazyLibrary, TheArchiveLibraryIsOpenedByTheFirstArchive)
     EXPECT_FALSE(mapped("libgio"));
     EXPECT_THROW(cabinet::list(QStringLiteral("/nonexistent/archive.bkp")), cabinet::Error);
     EXPECT_TRUE(mapped("libgcab"));
+}
+
+// Nor are the e-mail library (and the twenty-odd libraries it needs) and
+// the scanner's: the mail library is opened by the first message sent.
+TEST(LazyLibrary, TheMailAndScannerLibrariesAreNotPartOfTheStart)
+{
+    EXPECT_FALSE(mapped("libcurl"));
+    EXPECT_FALSE(mapped("libgnutls"));
+    EXPECT_FALSE(mapped("libsane"));
+    smtp::Message message;
+    message.fromAddress = QStringLiteral("cave@exemple.example");
+    message.to = {QStringLiteral("ami@exemple.example")};
+    message.subject = QStringLiteral("Essai");
+    // Nothing listens on port 1: the sending fails once the library is open.
+    EXPECT_THROW(smtp::send({QStringLiteral("127.0.0.1"), 1, 5}, message), smtp::Error);
+    EXPECT_TRUE(mapped("libcurl"));
 }
 
 TEST(LazyLibrary, AMissingLibraryOrFunctionIsSaidInFrench)
