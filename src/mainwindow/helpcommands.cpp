@@ -1,6 +1,10 @@
 #include "helpcommands.h"
 
+#include "aboutwindow.h"
 #include "platform/prompt.h"
+#include "shell/mainview.h"
+#include "storage/datamodule.h"
+#include "storage/programinfo.h"
 #include "texts/language.h"
 
 #include <QDesktopServices>
@@ -21,8 +25,10 @@ void open(const app::Folders &folders)
 
 } // namespace help
 
-HelpCommands::HelpCommands(const app::Folders &folders)
-    : m_folders(folders)
+HelpCommands::HelpCommands(MainView &main, TDataModule1 &data, const app::Folders &folders)
+    : m_main(main)
+    , m_data(data)
+    , m_folders(folders)
 {
 }
 
@@ -30,9 +36,14 @@ void HelpCommands::attach(CommandSet &set)
 {
     set.bind(QStringLiteral("Popup_Help_Doc"), [this] { help::open(m_folders); });
     set.bind(QStringLiteral("MenuItem13"), [] { QDesktopServices::openUrl(QUrl(help::kWebSite)); });
-    set.bind(QStringLiteral("Apropos1"), [] {
-        prompt::information(
-            QStringLiteral("%1\nVersion %2\n\nGestion de cave à vin.\n%3").arg(app::kDisplayName, app::kVersion, help::kWebSite),
-            QStringLiteral("A propos"));
-    });
+    set.bind(QStringLiteral("Apropos1"), [this] { about(); });
+}
+
+void HelpCommands::about()
+{
+    if (m_about)
+        return;
+    TAbout window(programinfo::gather(m_data.settings(), m_folders), m_main.widget());
+    m_about = &window;
+    window.exec();
 }

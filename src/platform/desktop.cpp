@@ -6,6 +6,7 @@
 namespace desktop {
 namespace {
 bool testMode = false;
+bool testAccepts = true;
 QStringList &record()
 {
     static QStringList addresses;
@@ -17,7 +18,7 @@ bool open(const QString &address)
 {
     if (testMode) {
         record() << address;
-        return true;
+        return testAccepts;
     }
     return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
@@ -32,8 +33,14 @@ const QStringList &opened()
     return record();
 }
 
+void setTestAccepts(bool accepts)
+{
+    testAccepts = accepts;
+}
+
 void clear()
 {
+    testAccepts = true;
     record().clear();
 }
 

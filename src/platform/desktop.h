@@ -12,6 +12,9 @@ bool open(const QString &address);
 
 // Test seam: from now on addresses are recorded, not opened.
 void setTestMode(bool on);
+// In test mode, whether the desktop takes what is opened (as when no
+// program can be launched); true until set, and again after clear().
+void setTestAccepts(bool accepts);
 // What was recorded in test mode since the last clear().
 const QStringList &opened();
 void clear();
