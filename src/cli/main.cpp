@@ -1,5 +1,6 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
+#include "aboutcommand.h"
 #include "exchangecommands.h"
 #include "locationcommands.h"
 #include "mailcommand.h"
@@ -73,6 +74,8 @@ int usage()
                          "  tonnel-cli --data DOSSIER stat FICHIER|CHEMIN [--dossier N]\n"
                          "                    le tableau d'une statistique (fichier .stq ou chemin de titres) :\n"
                          "                    chaque valeur, son nombre ou sa somme, son pourcentage, puis le total\n"
+                         "  tonnel-cli --data DOSSIER about             le programme, sa version, la base utilisée et sa\n"
+                         "                    taille, les versions de Qt et de SQLite, la licence\n"
                          "Sans --dossier, les recherches, les localisations, les requêtes, les statistiques, les\n"
                          "rapports, les pages web, l'exportation et l'importation portent sur le dossier qui a le plus\n"
                          "de vins.\n"
@@ -299,6 +302,8 @@ int main(int argc, char *argv[])
         const int status = cli::runMailCommand(folder, args);
         return status == 2 ? usage() : status;
     }
+    if (args[0] == u"about" && args.size() == 1)
+        return cli::runAboutCommand(folder);
     if ((args[0] == u"backup" && args.size() <= 2) || (args[0] == u"restore" && args.size() == 2)
         || (args[0] == u"compact" && args.size() == 1))
         return runMaintenance(folder, args);

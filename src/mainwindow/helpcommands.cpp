@@ -1,9 +1,13 @@
 #include "helpcommands.h"
 
+#include "aboutwindow.h"
 #include "exchange/htmlview.h"
 #include "platform/desktop.h"
 #include "platform/prompt.h"
 #include "shell/commandguard.h"
+#include "shell/mainview.h"
+#include "storage/datamodule.h"
+#include "storage/programinfo.h"
 #include "texts/language.h"
 
 #include <QApplication>
@@ -183,8 +187,10 @@ void openWebSite()
 
 } // namespace help
 
-HelpCommands::HelpCommands(const app::Folders &folders)
-    : m_folders(folders)
+HelpCommands::HelpCommands(MainView &main, TDataModule1 &data, const app::Folders &folders)
+    : m_main(main)
+    , m_data(data)
+    , m_folders(folders)
 {
 }
 
@@ -194,11 +200,16 @@ void HelpCommands::attach(CommandSet &set)
 {
     set.bind(QStringLiteral("Popup_Help_Doc"), [this] { help::open(m_folders); });
     set.bind(QStringLiteral("MenuItem13"), [] { help::openWebSite(); });
-    set.bind(QStringLiteral("Apropos1"), [] {
-        prompt::information(
-            QStringLiteral("%1\nVersion %2\n\nGestion de cave à vin.\n%3").arg(app::kDisplayName, app::kVersion, help::kWebSite),
-            QStringLiteral("A propos"));
-    });
+    set.bind(QStringLiteral("Apropos1"), [this] { about(); });
     m_helpKey = std::make_unique<help::HelpKey>(m_folders);
     qApp->installEventFilter(m_helpKey.get());
+}
+
+void HelpCommands::about()
+{
+    if (m_about)
+        return;
+    TAbout window(programinfo::gather(m_data.settings(), m_folders), m_main.widget());
+    m_about = &window;
+    window.exec();
 }

@@ -2,10 +2,14 @@
 #include "shell/commandset.h"
 #include "storage/appfolders.h"
 
+#include <QPointer>
 #include <memory>
 
+class MainView;
 class QObject;
 class QWidget;
+class TAbout;
+class TDataModule1;
 
 namespace help {
 
@@ -30,18 +34,24 @@ void openWebSite();
 
 } // namespace help
 
-// The "Aide" menu: the documentation, the maker's web site, the About box;
+// The "Aide" menu: the documentation, the maker's web site, the About window;
 // and F1 on any window of the program, which opens the manual at its page.
 class HelpCommands : public CommandFamily
 {
 public:
-    explicit HelpCommands(const app::Folders &folders);
+    HelpCommands(MainView &main, TDataModule1 &data, const app::Folders &folders);
     ~HelpCommands() override;
 
     void attach(CommandSet &set) override;
     void update(const CommandState &) override {}
 
 private:
+    // Modal; a second request while it is open does nothing.
+    void about();
+
+    MainView &m_main;
+    TDataModule1 &m_data;
     app::Folders m_folders;
     std::unique_ptr<QObject> m_helpKey;
+    QPointer<TAbout> m_about;
 };

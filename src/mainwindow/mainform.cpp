@@ -69,7 +69,7 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_parameters = std::make_unique<ParameterCommands>(*this, m_data, m_settings);
     m_maintenance = std::make_unique<MaintenanceCommands>(*this, m_data, m_folders);
     m_exchange = std::make_unique<ExchangeCommands>(*this, m_data, m_folders);
-    m_help = std::make_unique<HelpCommands>(m_folders);
+    m_help = std::make_unique<HelpCommands>(*this, m_data, m_folders);
     m_reports = std::make_unique<ReportCommands>(*this, m_data, m_folders);
     m_html = std::make_unique<HtmlCommands>(*this, m_data, m_folders);
     m_searches = std::make_unique<SearchCommands>(*this, m_data, m_folders.userData);

@@ -1,6 +1,7 @@
 #include "platform/connection.h"
 #include "storage/datalock.h"
 #include "storage/dbversion.h"
+#include "storage/programinfo.h"
 #include "support/files.h"
 #include "support/fixtures.h"
 
@@ -231,4 +232,30 @@ TEST(Cli, UpgradeRunsThePendingScriptsAndPrintsTheirLog)
     EXPECT_TRUE(r.err.contains(QStringLiteral("Local.maj"))) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("ARRET DE LA MISE A JOUR"))) << r.out.toStdString();
     EXPECT_TRUE(QFile::exists(d + QStringLiteral("/Local.maj")));
+}
+
+// "about" says what the About window says: the database in use, its size
+// in French units, the libraries and the licence; a folder without a
+// database says so with status 1.
+TEST(Cli, AboutNamesTheDatabaseAndItsSize)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_EQ(cli({QStringLiteral("--data"), d, QStringLiteral("init")}).code, 0);
+    CliRun r = cli({QStringLiteral("--data"), d, QStringLiteral("about")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QHash<QString, QString> said;
+    for (const QString &line : r.out.split(u'\n', Qt::SkipEmptyParts))
+        said.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1));
+    const QString database = QDir::cleanPath(d + QStringLiteral("/Data/Access/TONNEL.MDB"));
+    EXPECT_EQ(said.value(QStringLiteral("Base de données")), database);
+    EXPECT_EQ(said.value(QStringLiteral("Taille")), programinfo::sizeText(QFileInfo(database).size()));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(said.value(QStringLiteral("SQLite"))).hasMatch());
+    EXPECT_EQ(said.value(QStringLiteral("Licence")), QStringLiteral("GPL-3.0-or-later"));
+
+    QFile::remove(database);
+    r = cli({QStringLiteral("--data"), d, QStringLiteral("about")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("introuvable"))) << r.err.toStdString();
 }

@@ -3,6 +3,7 @@
 // for a title bar. With TONNEL_SCREENSHOTS naming a folder, each window is
 // also saved there as a PNG to be looked at.
 #include "catalogue/locationbrowser.h"
+#include "mainwindow/aboutwindow.h"
 #include "support/controls.h"
 #include "support/mainwindowtest.h"
 #include "support/typing.h"
@@ -82,6 +83,7 @@ TEST_F(ScreensTest, EveryEditorFitsA1366By768Screen)
         {"Popup_File_Edit", "dossier"},
         {"Popup_Tools_DataBase_History", "backups"},
         {"Popup_File_Properties", "properties"},
+        {"Apropos1", "about"},
     };
     for (const auto &e : editors) {
         SCOPED_TRACE(e.command);
@@ -159,4 +161,25 @@ TEST_F(ScreensTest, TheLocationBrowserShowsAPlacesLines)
     EXPECT_LE(size.height(), 768 - kTitleBar);
     QTest::qWait(20);
     save(&w, QStringLiteral("location-browser-place"));
+}
+
+// "A propos" on a user's real folders: long paths wrap instead of widening
+// the window past the screen.
+TEST_F(ScreensTest, TheAboutWindowFitsWithLongPaths)
+{
+    programinfo::Facts facts;
+    facts.dataFolder = QStringLiteral("/home/marie-christine.de-la-tour/Documents/Plexido Software Development/"
+                                      "Korvane Tonnel a vin/");
+    facts.databaseFile = facts.dataFolder + QStringLiteral("Data/Access/TONNEL.MDB");
+    facts.databaseSize = 12'400'000;
+    facts.qtVersion = QStringLiteral("6.4.2");
+    facts.sqliteVersion = QStringLiteral("3.40.1");
+    TAbout w(facts);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QSize size = w.size().expandedTo(w.minimumSizeHint());
+    EXPECT_LE(size.width(), 1366);
+    EXPECT_LE(size.height(), 768 - kTitleBar);
+    QTest::qWait(20);
+    save(&w, QStringLiteral("about-long-paths"));
 }
