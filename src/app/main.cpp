@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tonnel"));
     shell::applyStyle(application);
-    shell::installQtFrench(application);
+    // Qt's own texts follow the interface's language, set once the settings are read.
     PromptDialogs dialogs;
     prompt::setBackend(&dialogs);
 
