@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(app::kDesktopId);
     QApplication::setWindowIcon(programIcon());
     shell::applyStyle(application);
-    shell::installQtFrench(application);
+    // Qt's own texts follow the interface's language, set once the settings are read.
     PromptDialogs dialogs;
     prompt::setBackend(&dialogs);
 

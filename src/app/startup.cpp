@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/singleinstance.h"
+#include "shell/language.h"
 #include "shell/progresswindows.h"
 #include "storage/datalock.h"
 #include "storage/datamodule.h"
@@ -40,7 +41,7 @@ bool Startup::start()
 
     m_instance = std::make_unique<SingleInstance>(app::kInstanceName, m_options.lockFolder);
     if (!m_instance->tryAcquire()) {
-        prompt::information(app::kDisplayName + QStringLiteral(" est déjà en exécution."));
+        prompt::information(QStringLiteral("%1 est déjà en exécution.").arg(app::kDisplayName));
         return false;
     }
 
@@ -70,6 +71,8 @@ bool Startup::start()
 
     // No dossier is open yet: the numbering settings are read when one is.
     m_settings = AppSettings::read(folders.settingsFile(), -1);
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        shell::applyLanguage(*application, folders.program, m_settings.language);
 
     if (m_settings.testMdac && !dataAccessSufficient())
         TMdacMsg(folders.program).exec();

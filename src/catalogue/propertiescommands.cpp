@@ -4,6 +4,9 @@
 #include "platform/prompt.h"
 #include "shell/mainview.h"
 #include "storage/appsettings.h"
+#include "texts/language.h"
+
+#include <QAction>
 
 PropertiesCommands::PropertiesCommands(MainView &main, AppSettings &settings, QString settingsFile)
     : m_main(main)
@@ -15,6 +18,25 @@ PropertiesCommands::PropertiesCommands(MainView &main, AppSettings &settings, QS
 void PropertiesCommands::attach(CommandSet &set)
 {
     set.bind(QStringLiteral("Popup_File_Properties"), [this] { edit(); });
+    m_french = set.bind(QStringLiteral("Popup_File_Language_French"), [this] { chooseLanguage({}); });
+    m_english = set.bind(QStringLiteral("Popup_File_Language_English"), [this] { chooseLanguage(QStringLiteral("English")); });
+    showLanguage();
+}
+
+void PropertiesCommands::showLanguage()
+{
+    const bool english = m_settings.language == u"English";
+    m_english->setChecked(english);
+    m_french->setChecked(!english);
+}
+
+bool PropertiesCommands::save()
+{
+    if (m_settings.write(m_file, m_main.currentDossier()))
+        return true;
+    prompt::error(texts::lookup(QStringLiteral("Properties"), QStringLiteral("Message1"),
+                                QStringLiteral("Les propriétés n'ont pas pu être enregistrées dans %1."), m_file));
+    return false;
 }
 
 void PropertiesCommands::edit()
@@ -25,8 +47,18 @@ void PropertiesCommands::edit()
         AppSettings changed = m_settings;
         window.values(changed);
         m_settings = changed;
-        if (!m_settings.write(m_file, m_main.currentDossier()))
-            prompt::error(QStringLiteral("Les propriétés n'ont pas pu être enregistrées dans %1.").arg(m_file));
+        save();
     }
     m_main.UpdateCommands();
+}
+
+void PropertiesCommands::chooseLanguage(const QString &language)
+{
+    const bool changed = m_settings.language != language;
+    m_settings.language = language;
+    showLanguage();
+    if (!changed || !save())
+        return;
+    prompt::information(texts::lookup(QStringLiteral("Properties"), QStringLiteral("Message2"),
+                                      QStringLiteral("La langue choisie sera celle du programme à son prochain démarrage.")));
 }

@@ -3,9 +3,11 @@
 
 struct AppSettings;
 class MainView;
+class QAction;
 
-// "Propriétés" of the file menu: the program-wide settings, written to the
-// settings file at once after OK.
+// "Propriétés" and "Langue" of the file menu: the program-wide settings,
+// written to the settings file at once. The language is taken at the next
+// start.
 class PropertiesCommands : public CommandFamily
 {
 public:
@@ -16,8 +18,13 @@ public:
 
 private:
     void edit();
+    void chooseLanguage(const QString &language);
+    void showLanguage();
+    bool save();
 
     MainView &m_main;
     AppSettings &m_settings;
     QString m_file;
+    QAction *m_french = nullptr;
+    QAction *m_english = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "cellar/geography.h"
 #include "shell/commandguard.h"
 #include "shell/strlist.h"
+#include "texts/language.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -230,10 +231,12 @@ void FilterBar::showState()
         const Text &t = kTexts[c];
         QLineEdit *box = m_fields[c].box;
         const QString text = m_state.*t.text;
-        box->setText(text);
+        // A criterion not set shows its name greyed, in the interface's language.
+        const bool set = filters::isSet(text, notSetText(t));
+        const QString shown = set ? text : texts::translated(text);
+        box->setText(shown);
         box->setCursorPosition(0);
-        // A criterion not set shows its name greyed.
-        box->setStyleSheet(filters::isSet(text, notSetText(t)) ? QString() : QStringLiteral("color: #808080;"));
-        box->setToolTip(text);
+        box->setStyleSheet(set ? QString() : QStringLiteral("color: #808080;"));
+        box->setToolTip(shown);
     }
 }

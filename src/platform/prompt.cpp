@@ -9,6 +9,7 @@ namespace {
 struct State {
     Backend *backend = nullptr;
     QString title;
+    std::function<QString(const QString &)> translator;
     bool testMode = false;
     QQueue<int> answers;
     QQueue<QString> fileNames;
@@ -34,12 +35,25 @@ void setDefaultTitle(const QString &title)
     state().title = title;
 }
 
+void setTranslator(std::function<QString(const QString &)> translator)
+{
+    state().translator = std::move(translator);
+}
+
+QString translated(const QString &text)
+{
+    const auto &t = state().translator;
+    return t ? t(text) : text;
+}
+
 int ask(const Message &m)
 {
     State &s = state();
     Message message = m;
     if (message.title.isEmpty())
         message.title = s.title;
+    message.title = translated(message.title);
+    message.text = translated(message.text);
     s.asked.append({message, {}, false});
     if (!s.answers.isEmpty())
         return s.answers.dequeue();
@@ -71,9 +85,15 @@ bool question(const QString &text, const QString &title, bool defaultYes)
     return ask({Icon::Question, title, text, Yes | No, defaultYes ? Yes : No}) == Yes;
 }
 
-static QString chooseFile(const FileRequest &request)
+static QString chooseFile(const FileRequest &asked)
 {
     State &s = state();
+    FileRequest request = asked;
+    request.title = translated(request.title);
+    QStringList filters = request.filter.split(QStringLiteral(";;"));
+    for (QString &f : filters)
+        f = translated(f);
+    request.filter = filters.join(QStringLiteral(";;"));
     s.asked.append({{Icon::Question, request.title, request.directory, Ok, Ok}, request, true});
     if (!s.fileNames.isEmpty())
         return s.fileNames.dequeue();
@@ -97,9 +117,10 @@ QString directory(const QString &title, const QString &dir)
     return chooseFile({FileKind::Directory, title, dir, {}});
 }
 
-QColor chooseColor(const QString &title, const QColor &initial)
+QColor chooseColor(const QString &asked, const QColor &initial)
 {
     State &s = state();
+    const QString title = translated(asked);
     s.asked.append({{Icon::Question, title, initial.name(), Ok, Ok}, {}, false});
     if (!s.colors.isEmpty())
         return s.colors.dequeue();

@@ -53,6 +53,10 @@ public:
 void setBackend(Backend *backend);
 // Title of every message box unless one is given.
 void setDefaultTitle(const QString &title);
+// The interface language: every title, text, filter and button caption of
+// a prompt goes through it before it is shown or recorded. None by default.
+void setTranslator(std::function<QString(const QString &)> translator);
+QString translated(const QString &text); // the text itself without a translator
 
 // Returns the button pressed.
 int ask(const Message &message);

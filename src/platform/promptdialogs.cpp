@@ -39,11 +39,11 @@ int PromptDialogs::show(const prompt::Message &message)
             continue;
         QAbstractButton *b = box.addButton(theirs);
         if (theirs == QMessageBox::Yes)
-            b->setText(QStringLiteral("&Oui"));
+            b->setText(prompt::translated(QStringLiteral("&Oui")));
         else if (theirs == QMessageBox::No)
-            b->setText(QStringLiteral("&Non"));
+            b->setText(prompt::translated(QStringLiteral("&Non")));
         else if (theirs == QMessageBox::Cancel)
-            b->setText(QStringLiteral("&Annuler"));
+            b->setText(prompt::translated(QStringLiteral("&Annuler")));
         if (ours == message.defaultButton)
             box.setDefaultButton(theirs);
     }

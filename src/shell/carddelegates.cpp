@@ -4,6 +4,7 @@
 #include "platform/dates.h"
 #include "shell/cardmodels.h"
 #include "shell/stars.h"
+#include "texts/language.h"
 
 #include <QHash>
 #include <QHelpEvent>
@@ -391,11 +392,11 @@ void drawStockUnder(QPainter *p, const QRect &block, qint64 stock, const QColor 
     drawText(p, QRect(block.left(), y, block.width(), big.height()), QString::number(stock), f.big, numberColor,
              Qt::AlignHCenter | Qt::AlignVCenter);
     y += big.height();
-    drawText(p, QRect(block.left(), y, block.width(), small.height()), QStringLiteral("Bouteilles"), f.small, c.secondary,
-             Qt::AlignHCenter | Qt::AlignVCenter);
+    drawText(p, QRect(block.left(), y, block.width(), small.height()), texts::translated(QStringLiteral("Bouteilles")), f.small,
+             c.secondary, Qt::AlignHCenter | Qt::AlignVCenter);
     y += small.height();
-    drawText(p, QRect(block.left(), y, block.width(), small.height()), QStringLiteral("en stock"), f.small, c.secondary,
-             Qt::AlignHCenter | Qt::AlignVCenter);
+    drawText(p, QRect(block.left(), y, block.width(), small.height()), texts::translated(QStringLiteral("en stock")), f.small,
+             c.secondary, Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
 void drawDivider(QPainter *p, int x, const QRect &inner, const Colors &c)
@@ -486,12 +487,14 @@ WineLayout wineLayout(const QRect &inner, const Metrics &m, const Fonts &f)
 
     // Identity, then where it comes from, then who makes it and with what to
     // serve it; the last column is the widest as the food runs long.
-    const int temperatures = std::max(textWidth(f.label, QStringLiteral("Cave")), textWidth(f.label, QStringLiteral("Conso")))
+    const int temperatures = std::max(textWidth(f.label, texts::translated(QStringLiteral("Cave"))),
+                                      textWidth(f.label, texts::translated(QStringLiteral("Conso"))))
                              + textWidth(f.label, QStringLiteral(" : ")) + textWidth(f.normal, QStringLiteral("88°"));
     const int few = textWidth(f.normal, QStringLiteral("Bord…"));
-    const std::vector<Column> columns{{textWidth(f.normal, QStringLiteral("(Vin de garde - Rouge)")), temperatures, 0.3},
-                                      {textWidth(f.normal, QStringLiteral("Cabernet sauvignon")), few, 0.3},
-                                      {textWidth(f.placeholder, QStringLiteral("pas d'accord mets-vins")), few, 0.4}};
+    const std::vector<Column> columns{
+        {textWidth(f.normal, QStringLiteral("(Vin de garde - Rouge)")), temperatures, 0.3},
+        {textWidth(f.normal, QStringLiteral("Cabernet sauvignon")), few, 0.3},
+        {textWidth(f.placeholder, texts::translated(QStringLiteral("pas d'accord mets-vins"))), few, 0.4}};
     const auto widths = columnWidths(right - left - 2 * m.gap, columns);
     l.minimumWidth = inner.width() - (right - left) + 2 * m.gap;
     for (const Column &c : columns)
@@ -530,18 +533,20 @@ BottleLayout bottleLayout(const QRect &inner, const Metrics &m, const Fonts &f)
     const int icon = qRound(m.row * 1.1);
     l.status = QRect(l.vintage.right() + 1 + m.pad / 2, midY - icon / 2, icon, icon);
 
-    const int quantityWidth =
-        textWidth(f.large, QStringLiteral("888")) + m.pad / 2 + textWidth(f.small, QStringLiteral("Bouteilles"));
+    const int quantityWidth = textWidth(f.large, QStringLiteral("888")) + m.pad / 2
+                              + std::max(textWidth(f.small, texts::translated(QStringLiteral("Bouteilles"))),
+                                         textWidth(f.small, texts::translated(QStringLiteral("en stock"))));
     l.quantity = QRect(inner.right() - quantityWidth + 1, inner.top(), quantityWidth, inner.height());
     const int pin = qRound(m.row * 1.35);
     l.pin = QRect(l.quantity.left() - m.gap - pin, midY - pin / 2, pin, pin);
 
     int left = l.status.right() + 1 + m.gap;
     const int right = l.pin.left() - m.gap;
-    const int years =
-        pairWidth({QStringLiteral("A Boire"), QStringLiteral("Apogée")}, QStringLiteral("2010 - 2015"), f, &l.yearsLabel);
-    const int prices = pairWidth({QStringLiteral("Prix d'achat"), QStringLiteral("Valeur estimée")}, QStringLiteral("88888.88 €"),
-                                 f, &l.pricesLabel);
+    const int years = pairWidth({texts::translated(QStringLiteral("A Boire")), texts::translated(QStringLiteral("Apogée"))},
+                                QStringLiteral("2010 - 2015"), f, &l.yearsLabel);
+    const int prices =
+        pairWidth({texts::translated(QStringLiteral("Prix d'achat")), texts::translated(QStringLiteral("Valeur estimée"))},
+                  QStringLiteral("88888.88 €"), f, &l.pricesLabel);
     const int purchase = textWidth(f.normal, QStringLiteral("Cave de Bourgogne"));
     // Stacked, the status becomes a badge on the glass, to leave the years
     // and prices their whole width; narrower still, the view scrolls.
@@ -657,7 +662,7 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!card->color.trimmed().isEmpty())
         kind += (kind.isEmpty() ? QString() : QStringLiteral(" - ")) + card->color.trimmed();
     if (kind.isEmpty())
-        drawText(painter, cell(0, 0), QStringLiteral("(pas de catégorie)"), f.placeholder, c.placeholder);
+        drawText(painter, cell(0, 0), texts::translated(QStringLiteral("(pas de catégorie)")), f.placeholder, c.placeholder);
     else
         drawText(painter, cell(0, 0), u'(' + kind + u')', f.normal, c.text);
 
@@ -673,7 +678,8 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         stars::draw(painter, QPointF(strength.left() + alcoholWidth, strength.center().y() + 0.5), star,
                     std::clamp(card->rate, 0, 5), c.starOn, c.starOff);
 
-    const int labelWidth = std::max(textWidth(f.label, QStringLiteral("Cave")), textWidth(f.label, QStringLiteral("Conso")));
+    const int labelWidth = std::max(textWidth(f.label, texts::translated(QStringLiteral("Cave"))),
+                                    textWidth(f.label, texts::translated(QStringLiteral("Conso"))));
     const auto temperature = [&](int row, const QString &name, const QVariant &value) {
         const QString text = degrees(value, 0);
         const QRect r = cell(0, row);
@@ -682,20 +688,20 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
             drawText(painter, r.adjusted(labelWidth + textWidth(f.label, QStringLiteral(" : ")), 0, 0, 0), QStringLiteral("°"),
                      f.placeholder, c.placeholder);
     };
-    temperature(2, QStringLiteral("Cave"), card->cellarTemperature);
-    temperature(3, QStringLiteral("Conso"), card->serveTemperature);
+    temperature(2, texts::translated(QStringLiteral("Cave")), card->cellarTemperature);
+    temperature(3, texts::translated(QStringLiteral("Conso")), card->serveTemperature);
 
     // Where it comes from.
-    drawValue(painter, cell(1, 0), card->cepage, QStringLiteral("pas de cépage"), f, c);
-    drawValue(painter, cell(1, 1), card->appellation, QStringLiteral("pas de d'appellation"), f, c);
-    drawValue(painter, cell(1, 2), card->country, QStringLiteral("pas de pays"), f, c);
-    drawValue(painter, cell(1, 3), card->region, QStringLiteral("pas de région"), f, c);
+    drawValue(painter, cell(1, 0), card->cepage, texts::translated(QStringLiteral("pas de cépage")), f, c);
+    drawValue(painter, cell(1, 1), card->appellation, texts::translated(QStringLiteral("pas de d'appellation")), f, c);
+    drawValue(painter, cell(1, 2), card->country, texts::translated(QStringLiteral("pas de pays")), f, c);
+    drawValue(painter, cell(1, 3), card->region, texts::translated(QStringLiteral("pas de région")), f, c);
 
     // Who makes it and what to serve it with.
-    drawValue(painter, cell(2, 0), card->producer, QStringLiteral("pas de fournisseur"), f, c);
-    drawValue(painter, cell(2, 1), card->classification, QStringLiteral("pas de classement"), f, c);
+    drawValue(painter, cell(2, 0), card->producer, texts::translated(QStringLiteral("pas de fournisseur")), f, c);
+    drawValue(painter, cell(2, 1), card->classification, texts::translated(QStringLiteral("pas de classement")), f, c);
     if (card->food.trimmed().isEmpty())
-        drawText(painter, cell(2, 2), QStringLiteral("pas d'accord mets-vins"), f.placeholder, c.placeholder);
+        drawText(painter, cell(2, 2), texts::translated(QStringLiteral("pas d'accord mets-vins")), f.placeholder, c.placeholder);
     else
         drawTwoLines(painter, cell(2, 2, 2), card->food, m.row, f.normal, c.secondary);
 
@@ -750,11 +756,11 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const auto cell = [&](int column, int row) {
         return QRect(l.columns[column][0], l.firstRow + row * l.rowHeight, l.columns[column][1], l.rowHeight);
     };
-    drawPair(painter, cell(0, 0), l.yearsLabel, QStringLiteral("A Boire"), card->drinkYear, f, c);
-    drawPair(painter, cell(0, 1), l.yearsLabel, QStringLiteral("Apogée"), card->bestYear, f, c);
+    drawPair(painter, cell(0, 0), l.yearsLabel, texts::translated(QStringLiteral("A Boire")), card->drinkYear, f, c);
+    drawPair(painter, cell(0, 1), l.yearsLabel, texts::translated(QStringLiteral("Apogée")), card->bestYear, f, c);
     const int prices = l.stacked ? 1 : 2;
-    drawPair(painter, cell(prices, 0), l.pricesLabel, QStringLiteral("Prix d'achat"), card->price, f, c);
-    drawPair(painter, cell(prices, 1), l.pricesLabel, QStringLiteral("Valeur estimée"), card->value, f, c);
+    drawPair(painter, cell(prices, 0), l.pricesLabel, texts::translated(QStringLiteral("Prix d'achat")), card->price, f, c);
+    drawPair(painter, cell(prices, 1), l.pricesLabel, texts::translated(QStringLiteral("Valeur estimée")), card->value, f, c);
     const QString date = dates::text(card->purchaseDate);
     if (l.stacked) {
         QRect line = cell(0, 2);
@@ -777,8 +783,8 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     drawText(painter, number, QString::number(card->quantity), f.large, c.text, Qt::AlignRight | Qt::AlignVCenter);
     const int wordsLeft = number.right() + 1 + m.pad / 2;
     const QRect words(wordsLeft, l.quantity.center().y() - small.height(), l.quantity.right() - wordsLeft + 1, small.height());
-    drawText(painter, words, QStringLiteral("Bouteilles"), f.small, c.secondary);
-    drawText(painter, words.translated(0, small.height()), QStringLiteral("en stock"), f.small, c.secondary);
+    drawText(painter, words, texts::translated(QStringLiteral("Bouteilles")), f.small, c.secondary);
+    drawText(painter, words.translated(0, small.height()), texts::translated(QStringLiteral("en stock")), f.small, c.secondary);
     painter->restore();
 }
 

@@ -23,6 +23,12 @@ CommandSet::CommandSet(Connection &db, QWidget *window)
     addItem(file, "Popup_File_Delete", QStringLiteral("&Supprimer ce dossier"));
     file->addSeparator();
     addItem(file, "Popup_File_Properties", QStringLiteral("Propriétés"));
+    QMenu *language = addSubmenu(file, QStringLiteral("Langue"));
+    language->setObjectName(QStringLiteral("Popup_File_Language"));
+    m_menus.insert(language->objectName(), language);
+    // Each language by its own name, whatever the interface's.
+    addItem(language, "Popup_File_Language_French", QStringLiteral("Français"))->setCheckable(true);
+    addItem(language, "Popup_File_Language_English", QStringLiteral("English"))->setCheckable(true);
     file->addSeparator();
     addItem(file, "Popup_File_Exit", QStringLiteral("&Quitter"));
 

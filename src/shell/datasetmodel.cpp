@@ -1,6 +1,7 @@
 #include "datasetmodel.h"
 
 #include "platform/dates.h"
+#include "texts/language.h"
 
 #include <QColor>
 #include <QDate>
@@ -66,7 +67,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return {};
     if (role == Qt::DisplayRole)
-        return m_columns[section].label;
+        return texts::translated(m_columns[section].label);
     return {};
 }
 

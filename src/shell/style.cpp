@@ -25,7 +25,11 @@ void applyStyle(QApplication &application)
 
 bool installQtFrench(QApplication &application)
 {
+    const QString name = QStringLiteral("QtFrench");
+    if (application.findChild<QTranslator *>(name, Qt::FindDirectChildrenOnly))
+        return true;
     auto *translator = new QTranslator(&application);
+    translator->setObjectName(name);
     if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;

@@ -48,6 +48,7 @@ AppSettings AppSettings::read(const QString &path, qint64 dossier)
     s.sortId = ini.intValue(P, QStringLiteral("SortId"), 0);
     s.hideBigFontMsg = ini.boolValue(P, QStringLiteral("HideBigFontMsg"), false);
     s.showCalendar = ini.boolValue(P, QStringLiteral("ShowCalendar"), false);
+    s.language = ini.value(P, QStringLiteral("Language"));
     s.readAutoCalc(ini, dossier);
     s.left = ini.intValue(W, QStringLiteral("Left"), -1);
     s.top = ini.intValue(W, QStringLiteral("Top"), -1);
@@ -77,6 +78,8 @@ bool AppSettings::write(const QString &path, qint64 dossier) const
     ini.setInt(P, QStringLiteral("SortId"), sortId);
     ini.setBool(P, QStringLiteral("HideBigFontMsg"), hideBigFontMsg);
     ini.setBool(P, QStringLiteral("ShowCalendar"), showCalendar);
+    if (!language.isEmpty() || ini.hasKey(P, QStringLiteral("Language")))
+        ini.setValue(P, QStringLiteral("Language"), language);
     if (dossier >= 0 && dossier == autoCalcDossier) {
         ini.setBool(A, perDossier("AutoCalcCode", dossier), autoCalcCode);
         ini.setValue(A, perDossier("CodePrefix", dossier), codePrefix);

@@ -14,6 +14,9 @@ struct AppSettings {
     int sortId = 0;
     bool hideBigFontMsg = false;
     bool showCalendar = false;
+    // The interface's language, taken at the next start: empty for French,
+    // "English" for the shipped English language file.
+    QString language;
     // AutoCalc, for the dossier they were read for (-1: none)
     qint64 autoCalcDossier = -1;
     bool autoCalcCode = false;

@@ -15,7 +15,9 @@
 #include "support/files.h"
 #include "support/fixtures.h"
 #include "support/typing.h"
+#include "texts/language.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -330,4 +332,32 @@ TEST(Splash, ShowsOnlyWhenStartUpIsSlow)
         EXPECT_EQ(splash.isVisible(), c.shown) << (c.after ? c.after->count() : -1);
         EXPECT_EQ(splash.gauge(), 1);
     }
+}
+
+// The language of the settings file is taken at the start: English puts the
+// shipped language file over the main window and the messages.
+TEST_F(StartupTest, EnglishFromTheSettingsFile)
+{
+    const QString user = QDir::homePath() + QStringLiteral("/Documents/Plexido Software Development/Korvane Tonnel a vin/");
+    ASSERT_TRUE(QDir().mkpath(user));
+    {
+        QFile ini(user + QStringLiteral("tonnel.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Properties]\r\nLanguage=English\r\n");
+    }
+    {
+        Startup startup({programFolder(), {}, m_lock.path()});
+        ASSERT_TRUE(startup.start()) << askedTexts().toStdString();
+        EXPECT_EQ(texts::baseName(), programFolder() + QStringLiteral("English"));
+        TMainForm *main = startup.mainWindow();
+        QTest::qWait(20);
+        EXPECT_EQ(main->findChild<QAction *>(QStringLiteral("Popup_File_Exit"))->text(), QStringLiteral("E&xit"));
+        EXPECT_TRUE(main->findChild<QAction *>(QStringLiteral("Popup_File_Language_English"))->isChecked());
+        prompt::information(QStringLiteral("Le disque est plein : libérez de la place, puis recommencez."));
+        EXPECT_EQ(prompt::lastText(), QStringLiteral("The disk is full: free some space, then try again."));
+        main->close();
+    }
+    texts::setBaseName({});
+    prompt::setTranslator({});
+    EXPECT_EQ(AppSettings::read(user + QStringLiteral("tonnel.ini"), -1).language, QStringLiteral("English"));
 }
