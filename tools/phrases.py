@@ -30,7 +30,9 @@ IGNORED = {
     # names of tables, objects and fields that happen to look like captions
     "Splash", "Properties", "Title", "Bottle", "Category", "Classification", "Color", "Country", "Producer",
     "Rate", "Region", "Wine", "Alcohol", "City", "Empty", "Food", "Id", "Intensity", "Location", "Name",
-    "Quantity", "Vintage", "Backup", "Query", "file", "BOTTLE.", "VACUUM INTO ?1", "(Ok)", "(error :",
+    "Quantity", "Vintage", "Backup", "Query", "file", "About", "Caption", "Help",
+    # the sealed file list of backups
+    "key id", "seal", "{CR}key", "{CR}seal", "BOTTLE.", "VACUUM INTO ?1", "(Ok)", "(error :",
     "RELEASE import_line", "ROLLBACK TO import_line", "SAVEPOINT import_line",
     "function centerwindow(page,largeur,hauteur,options) {", "var left=(screen.width-largeur)/2;",
     "var top=(screen.height-hauteur)/2;",
