@@ -19,11 +19,10 @@
 
 namespace {
 
-// A dossier larger than kReadAtOnceUpTo shows its first kFirstRows cards
-// (more than any pane shows) before the rest of its list is read: even a
-// few thousand rows would delay the first paint of the window.
+// A dossier larger than this shows its first cards (more than any pane
+// shows) before the rest of its list is read: reading it all takes a while.
 constexpr int kFirstRows = 2 * WineCardModel::kPageSize;
-constexpr qint64 kReadAtOnceUpTo = 4 * WineCardModel::kPageSize;
+constexpr qint64 kReadAtOnceUpTo = 5000;
 
 const QString kWineHeading = QStringLiteral("  LIVRE DE CAVE ");
 const QString kBottleHeading = QStringLiteral("  DETAIL ");
