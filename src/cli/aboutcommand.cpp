@@ -1,4 +1,5 @@
 #include "aboutcommand.h"
+#include "dossierchoice.h"
 
 #include "storage/appfolders.h"
 #include "storage/dbsettings.h"
@@ -12,9 +13,7 @@ namespace cli {
 
 int runAboutCommand(const QString &userData)
 {
-    app::Folders folders;
-    folders.program = app::findProgramFolder();
-    folders.userData = userData;
+    const app::Folders folders = foldersOf(userData);
     const programinfo::Facts f = programinfo::gather(DbSettings::load(folders), folders);
     const auto line = [](const QString &label, const QString &value) { tsv::printLine(label + u'\t' + value); };
     line(QStringLiteral("Programme"), app::kDisplayName);

@@ -10,6 +10,14 @@
 
 namespace cli {
 
+app::Folders foldersOf(const QString &dataFolder)
+{
+    app::Folders folders;
+    folders.program = app::findProgramFolder();
+    folders.userData = dataFolder;
+    return folders;
+}
+
 std::optional<qint64> chooseDossier(Connection &c, std::optional<qint64> asked, QString *error)
 {
     if (!asked) {

@@ -11,6 +11,9 @@ struct Folders;
 
 namespace cli {
 
+// The program's folders with the user data in dataFolder.
+app::Folders foldersOf(const QString &dataFolder);
+
 // The dossier a command works on: the one asked for, else the one with the
 // most wines. Nothing, with why in error, when there is no dossier or the
 // one asked for does not exist.

@@ -191,9 +191,7 @@ int runExchangeCommand(const QString &dataFolder, const QStringList &args)
     const auto request = parseArgs(args);
     if (!request)
         return 2;
-    app::Folders folders;
-    folders.program = app::findProgramFolder();
-    folders.userData = dataFolder;
+    const app::Folders folders = foldersOf(dataFolder);
     TDataModule1 data;
     try {
         data.connectTo(DbSettings::load(folders));

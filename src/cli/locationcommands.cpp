@@ -22,9 +22,7 @@ int runLocationCommand(const QString &dataFolder, const QStringList &args)
     } else if (args.size() != 1) {
         return 2;
     }
-    app::Folders folders;
-    folders.program = app::findProgramFolder();
-    folders.userData = dataFolder;
+    const app::Folders folders = foldersOf(dataFolder);
     TDataModule1 data;
     try {
         const auto dossier = openDossier(data, folders, asked);

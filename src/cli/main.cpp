@@ -1,6 +1,7 @@
 // tonnel-cli: the cellar database from the command line, on the same code
 // as the program.
 #include "aboutcommand.h"
+#include "dossierchoice.h"
 #include "exchangecommands.h"
 #include "locationcommands.h"
 #include "mailcommand.h"
@@ -124,9 +125,7 @@ bool enter(DataFolderLock &lock, const DbSettings &settings, const QString &user
 
 int runSql(const QString &dataFolder, const QString &statement)
 {
-    app::Folders folders;
-    folders.program = app::findProgramFolder();
-    folders.userData = dataFolder;
+    const app::Folders folders = cli::foldersOf(dataFolder);
     const DbSettings settings = DbSettings::load(folders);
     DataFolderLock lock(settings.dataFolder);
     if (!enter(lock, settings, dataFolder, !isSelect(statement)))
@@ -152,9 +151,7 @@ int runSql(const QString &dataFolder, const QString &statement)
 
 int runMaintenance(const QString &dataFolder, const QStringList &args)
 {
-    app::Folders folders;
-    folders.program = app::findProgramFolder();
-    folders.userData = dataFolder;
+    const app::Folders folders = cli::foldersOf(dataFolder);
     const DbSettings settings = DbSettings::load(folders);
     DataFolderLock lock(settings.dataFolder);
     if (!enter(lock, settings, dataFolder, true))
@@ -200,9 +197,7 @@ int runMaintenance(const QString &dataFolder, const QStringList &args)
 int runSubsystem(const QString &dataFolder, const QStringList &args, bool writes,
                  int (*command)(const QString &, const QStringList &))
 {
-    app::Folders folders;
-    folders.program = app::findProgramFolder();
-    folders.userData = dataFolder;
+    const app::Folders folders = cli::foldersOf(dataFolder);
     const DbSettings settings = DbSettings::load(folders);
     DataFolderLock lock(settings.dataFolder);
     if (!enter(lock, settings, dataFolder, writes))

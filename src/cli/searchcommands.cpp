@@ -113,9 +113,7 @@ int runSearchCommand(const QString &dataFolder, const QStringList &args)
     const auto request = parseArgs(args);
     if (!request)
         return 2;
-    app::Folders folders;
-    folders.program = app::findProgramFolder();
-    folders.userData = dataFolder;
+    const app::Folders folders = foldersOf(dataFolder);
     TDataModule1 data;
     try {
         const auto dossier = openDossier(data, folders, request->dossier);

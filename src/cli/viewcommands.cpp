@@ -58,9 +58,7 @@ int runViewCommand(const QString &dataFolder, const QStringList &args)
             return 2;
         }
     }
-    app::Folders folders;
-    folders.program = app::findProgramFolder();
-    folders.userData = dataFolder;
+    const app::Folders folders = foldersOf(dataFolder);
     TDataModule1 data;
     try {
         const auto dossier = openDossier(data, folders, asked);
