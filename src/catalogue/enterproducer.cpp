@@ -340,10 +340,7 @@ void TEnterProducer::pickCountry()
         m_data.CompagnyList.ensureEditing();
         PickNamed(Ed_Country, rows, [this, rows](qint64 id) {
             command::guard(m_data.ADOConnection1, [this, rows, id] {
-                QString title;
-                for (const Named &n : rows)
-                    if (n.id == id)
-                        title = n.title;
+                const QString title = titleOf(rows, id);
                 Dataset &ds = m_data.CompagnyList;
                 ds.ensureEditing();
                 ds.setValue(QStringLiteral("Country"), title);
@@ -367,10 +364,7 @@ void TEnterProducer::pickRegion()
         m_data.CompagnyList.ensureEditing();
         PickNamed(Ed_Region, rows, [this, rows](qint64 id) {
             command::guard(m_data.ADOConnection1, [this, rows, id] {
-                QString title;
-                for (const Named &n : rows)
-                    if (n.id == id)
-                        title = n.title;
+                const QString title = titleOf(rows, id);
                 Dataset &ds = m_data.CompagnyList;
                 ds.ensureEditing();
                 ds.setValue(QStringLiteral("Region"), title);

@@ -14,3 +14,11 @@ QList<Named> namedRows(const ResultSet &rs, const QString &idField, const QStrin
         out.append({rs.at(r, id).isNull() ? -1 : rs.at(r, id).toLongLong(), rs.at(r, title).toString()});
     return out;
 }
+
+QString titleOf(const QList<Named> &rows, qint64 id)
+{
+    for (const Named &n : rows)
+        if (n.id == id)
+            return n.title;
+    return {};
+}

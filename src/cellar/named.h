@@ -13,3 +13,7 @@ struct Named {
 
 // The rows of rs, read from its id and title columns.
 QList<Named> namedRows(const ResultSet &rs, const QString &idField, const QString &titleField);
+
+// The title of the row with that id in rows; empty when none has it (the
+// empty entry of a pick list is -1).
+QString titleOf(const QList<Named> &rows, qint64 id);
