@@ -2,6 +2,7 @@
 
 #include "platform/busycursor.h"
 #include "platform/dataset.h"
+#include "platform/durable.h"
 #include "platform/jpeg.h"
 #include "platform/pictures.h"
 #include "platform/prompt.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -144,18 +146,25 @@ QImage StorePicture(Dataset &row, QSize box, const QString &column, const QStrin
     const BusyCursor busy;
     // Read first: a file that is not a picture stops here, before any write.
     QImage thumbnail;
+    // The picture is written beside its place and put there only once the
+    // row is stored: a refused row keeps the old picture with its thumbnail.
+    const QString fresh = target + QStringLiteral(".new");
+    const auto dropFresh = qScopeGuard([&] { QFile::remove(fresh); });
     if (isJpegName(source)) {
         thumbnail = thumbnailOf(source, box);
         settle(row);
-        copyReplacing(source, target);
+        copyReplacing(source, fresh);
     } else {
         const QImage picture = readOther(source);
         thumbnail = MakeThumbnail(picture, box);
         settle(row);
-        writePictureFile(picture, target, settings);
+        writePictureFile(picture, fresh, settings);
     }
     row.setValue(column, bitmapBytes(thumbnail));
     finish(row);
+    QString why;
+    if (!durable::replace(fresh, target, &why))
+        throw Error(QStringLiteral("Le fichier %1 ne peut pas être écrit : %2.").arg(quoted(target), why));
     return thumbnail;
 }
 

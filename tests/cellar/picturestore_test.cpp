@@ -198,6 +198,25 @@ TEST_F(PictureStoreTest, ABadPictureIsSaidInFrenchAndChangesNothing)
     EXPECT_EQ(readFile(target()), picture);
 }
 
+// A row the database refuses keeps its picture file with its thumbnail.
+TEST_F(PictureStoreTest, ARefusedRowKeepsTheOldPicture)
+{
+    const QString first = file(QStringLiteral("first.jpg")), second = file(QStringLiteral("second.jpg"));
+    WriteJpeg(filled(300, 200, Qt::red), first, 90);
+    WriteJpeg(filled(200, 300, Qt::green), second, 90);
+    store(first);
+    const QByteArray picture = readFile(target());
+    const QByteArray mini1 = column("ImgMini1");
+
+    db().exec(QStringLiteral("PRAGMA query_only=ON"));
+    EXPECT_ANY_THROW(pictures::StorePicture(data().Wine, {150, 150}, QStringLiteral("ImgMini1"), target(), second, {}));
+    db().exec(QStringLiteral("PRAGMA query_only=OFF"));
+
+    EXPECT_EQ(readFile(target()), picture);
+    EXPECT_EQ(column("ImgMini1"), mini1);
+    EXPECT_FALSE(QFile::exists(target() + QStringLiteral(".new")));
+}
+
 TEST_F(PictureStoreTest, DeletingClearsBothThumbnailsThenRemovesTheFile)
 {
     const QString source = file(QStringLiteral("label.jpg"));
