@@ -1,5 +1,6 @@
 #include "platform/jpeg.h"
 #include "platform/pictures.h"
+#include "support/files.h"
 
 #include <QColor>
 #include <QFile>
@@ -109,19 +110,6 @@ QByteArray withApp1(const QByteArray &jpegFile, const QByteArray &payload)
     return jpegFile.left(2) + segment + jpegFile.mid(2);
 }
 
-// The header fields of the first SOF segment: where its height sits.
-qsizetype sofHeightOffset(const QByteArray &file)
-{
-    for (qsizetype i = 2; i + 9 < file.size();) {
-        if (static_cast<uchar>(file[i]) != 0xFF)
-            return -1;
-        const auto marker = static_cast<uchar>(file[i + 1]);
-        if (marker == 0xC0 || marker == 0xC2)
-            return i + 5;
-        i += 2 + (static_cast<uchar>(file[i + 2]) << 8 | static_cast<uchar>(file[i + 3]));
-    }
-    return -1;
-}
 
 // A four-channel (CMYK) file, written with libjpeg itself.
 QByteArray cmykJpeg()

@@ -20,3 +20,16 @@ QByteArray readFile(const QString &path)
         return {};
     return f.readAll();
 }
+
+qsizetype sofHeightOffset(const QByteArray &file)
+{
+    for (qsizetype i = 2; i + 9 < file.size();) {
+        if (static_cast<uchar>(file[i]) != 0xFF)
+            return -1;
+        const auto marker = static_cast<uchar>(file[i + 1]);
+        if (marker == 0xC0 || marker == 0xC2)
+            return i + 5;
+        i += 2 + (static_cast<uchar>(file[i + 2]) << 8 | static_cast<uchar>(file[i + 3]));
+    }
+    return -1;
+}
