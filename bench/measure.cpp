@@ -1,4 +1,5 @@
 #include "measure.h"
+#include "resident.h"
 
 #include "exchange/importsource.h"
 #include "exchange/textexport.h"
@@ -35,17 +36,6 @@
 
 namespace bench {
 namespace {
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 // Median of several timed runs, in milliseconds.
 double median(int runs, const std::function<void()> &setup, const std::function<void()> &work)

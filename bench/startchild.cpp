@@ -3,6 +3,8 @@
 // has painted the dossier's cards (what `tonnel-bench run cold_start`
 // times), then, once the list holds its WINES wines, its resident memory
 // ("rss_mb N"), and ends.
+#include "resident.h"
+
 #include "app/startup.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
@@ -18,17 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 class CardsPainted : public QObject
 {
@@ -65,7 +56,7 @@ private:
             return;
         }
         QApplication::processEvents();
-        std::printf("rss_mb %.1f\n", residentMb());
+        std::printf("rss_mb %.1f\n", bench::residentMb());
         std::fflush(stdout);
         ::_exit(0); // no teardown
     }
