@@ -440,7 +440,8 @@ void extractAll(const QString &archive, const QString &folder, const ItemCallbac
     extract(archive, folder, state);
 }
 
-bool extractStreamed(const QString &archive, const QString &folder, const ItemCallback &onItem, const BytesCallback &onBytes)
+bool extractStreamed(const QString &archive, const QString &folder, const ItemCallback &onItem, const BytesCallback &onBytes,
+                     const KeepCallback &keep)
 {
     ArchiveFile in(archive);
     char header[36];
@@ -484,22 +485,26 @@ bool extractStreamed(const QString &archive, const QString &folder, const ItemCa
     std::vector<char> block(32768 + 6144);
     const QString shown = in.shown();
     int current = -1;
-    qint64 left = 0; // bytes of the current item still to come
+    qint64 left = 0;      // bytes of the current item still to come
+    bool handed = false; // the current item's bytes go to onBytes
     std::unique_ptr<OutFile> out;
     const auto nextItem = [&] {
         if (out)
             out->close();
         out.reset();
         ++current;
+        handed = false;
         if (current >= items.size())
             return;
         left = items[current].size;
         const QString &name = items[current].name;
         if (name.isEmpty())
             return;
+        handed = true;
         if (onItem)
             onItem(current, name);
-        out = std::make_unique<OutFile>(QDir(folder).filePath(name), shown);
+        if (!keep || keep(current, name))
+            out = std::make_unique<OutFile>(QDir(folder).filePath(name), shown);
     };
     nextItem();
     while (current < items.size() && left == 0)
@@ -522,11 +527,10 @@ bool extractStreamed(const QString &archive, const QString &folder, const ItemCa
             if (current >= items.size())
                 in.damaged();
             const qsizetype n = qsizetype(std::min<qint64>(left, bytes.size()));
-            if (out) {
+            if (out)
                 out->write(bytes.data(), size_t(n));
-                if (onBytes)
-                    onBytes(current, bytes.data(), n);
-            }
+            if (handed && onBytes)
+                onBytes(current, bytes.data(), n);
             bytes = bytes.sliced(n);
             left -= n;
             while (current < items.size() && left == 0)
