@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <atomic>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -215,7 +217,8 @@ Extracted extract(const QString &archive, const QList<cabinet::Entry> &items, co
     progress.setMaximum(int(items.size()) + 1);
     progress.setPosition(0);
     QHash<int, QString> announced; // the items read, by index
-    int listIndex = -1;
+    // Set here, read where the bytes are handed over.
+    std::atomic<int> listIndex{-1};
     const auto onItem = [&](int index, const QString &name) {
         announced.insert(index, name);
         if (name == archivedigest::kListName)
@@ -231,19 +234,25 @@ Extracted extract(const QString &archive, const QList<cabinet::Entry> &items, co
     // The list is kept in memory, at most as much of it as a list can hold.
     constexpr qsizetype kMaxList = 1 << 24;
     QByteArray list;
-    archivedigest::BackgroundDigests digests;
+    struct Taken {
+        archivedigest::Digest digest;
+        qint64 size = 0;
+    };
+    std::map<int, Taken> taken;
     const bool digested =
         !key.isEmpty()
         && cabinet::extractStreamed(
             archive, s.fresh(), onItem,
             [&](int index, const char *data, qsizetype size) {
-                if (index != listIndex)
-                    digests.add(index, data, size);
-                else if (list.size() < kMaxList)
+                if (index == listIndex) {
                     list.append(data, std::min(size, kMaxList - list.size()));
+                    return;
+                }
+                Taken &t = taken[index];
+                t.digest.add(data, size);
+                t.size += size;
             },
             [](int, const QString &name) { return isDatabase(name) || isPicture(name); });
-    const QHash<int, archivedigest::Entry> taken = digests.finish();
     if (!digested)
         cabinet::extractAll(archive, s.fresh(), onItem);
     progress.step();
@@ -255,8 +264,9 @@ Extracted extract(const QString &archive, const QList<cabinet::Entry> &items, co
         for (auto it = announced.cbegin(); it != announced.cend(); ++it) {
             if (it.key() == listIndex)
                 continue;
-            const archivedigest::Entry e = taken.value(it.key());
-            extracted.insert(it.value(), {it.value(), e.size, e.sha256.isEmpty() ? nothing : e.sha256});
+            const auto t = taken.find(it.key());
+            extracted.insert(it.value(), t == taken.end() ? archivedigest::Entry{it.value(), 0, nothing}
+                                                          : archivedigest::Entry{it.value(), t->second.size, t->second.digest.hex()});
         }
         const archivedigest::Finding found = archivedigest::compare(list, key, extracted);
         if (found.verdict == archivedigest::Verdict::Altered)
