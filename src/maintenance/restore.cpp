@@ -24,6 +24,7 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -99,6 +100,7 @@ struct Staging {
     QString fresh() const { return root + QStringLiteral("/new/"); }
     QString old() const { return root + QStringLiteral("/old/"); }
     QString manifest() const { return root + u'/' + kManifest; }
+    QString oldDatabase() const { return root + QStringLiteral("/old.mdb"); }
 
     QStringList newPictures() const
     {
@@ -156,8 +158,12 @@ QString switchIn(const Staging &s, const QString &images, const QString &databas
         failure = QStringLiteral("Impossible de mettre de côté l'image %1.").arg(native(images + n));
     else if (const QString m = moveAll(incoming, s.fresh(), images); !m.isEmpty())
         failure = QStringLiteral("Impossible de mettre en place l'image %1.").arg(native(images + m));
-    if (failure.isEmpty())
+    if (failure.isEmpty()) {
         settleJournal(database);
+        // A second name keeps the old database's blocks from being freed by
+        // the rename: they go with the work folder, after the switch.
+        durable::link(database, s.oldDatabase());
+    }
     QString why;
     if (failure.isEmpty() && !durable::replace(extracted, database, &why))
         failure = QStringLiteral("Impossible de remplacer la base de données %1 (%2).").arg(native(database), why);
@@ -408,9 +414,12 @@ bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress,
     letEventsRun();
     data.ADOConnection1.close();
     QString failure = switchIn(staging, dataFolder + QStringLiteral("Images/"), databaseFile(data), extracted.database);
-    // When the old pictures could not all go back, they stay where the next start finds them.
+    // The old pictures and database are deleted while the new one is opened
+    // and the history written; joined when this function returns. When the
+    // old pictures could not all go back, they stay where the next start finds them.
+    std::future<void> cleared;
     if (failure.isEmpty() || QDir(staging.old()).isEmpty())
-        removeWork(staging.root);
+        cleared = std::async(std::launch::async, [root = staging.root] { removeWork(root); });
     try {
         data.connectTo(data.settings());
     } catch (const DbError &e) {
