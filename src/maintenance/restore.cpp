@@ -295,12 +295,26 @@ Extracted extract(const QString &archive, const QList<cabinet::Entry> &items, co
     return out;
 }
 
+// The first file of the extracted pictures and database that could not be
+// flushed to the disk; empty when all were. Their writeback began while
+// they were extracted.
+QString unflushedFile(const QString &database)
+{
+    const QString folder = QFileInfo(database).absolutePath() + u'/';
+    for (const QString &n : pictures(folder))
+        if (!durable::syncFile(folder + n))
+            return n;
+    return durable::syncFile(database) ? QString() : QFileInfo(database).fileName();
+}
+
 // Checks the extracted database, bringing an older one up to date. The
 // engine's integrity check runs once, and not at all for a database the
 // archive's sealed list vouched for: the backup ran it before packing.
 void check(const Extracted &extracted, const app::Folders &folders, Progress &progress)
 {
     const QString &file = extracted.database;
+    // The files are flushed on a second thread while the database is checked.
+    std::future<QString> flushed = std::async(std::launch::async, [file] { return unflushedFile(file); });
     QStringList problems;
     bool older = false;
     try {
@@ -330,12 +344,12 @@ void check(const Extracted &extracted, const app::Folders &folders, Progress &pr
     if (!problems.isEmpty())
         throw cabinet::Error(QStringLiteral("%1 n'est pas une base de données utilisable : %2")
                                  .arg(kArchiveDatabaseName, problems.join(QStringLiteral(" ; "))));
-    // One flush per file, their writeback begun while they were extracted.
-    for (const QString &n : pictures(QFileInfo(file).absolutePath()))
-        if (!durable::syncFile(QFileInfo(file).absolutePath() + u'/' + n))
-            throw cabinet::Error(texts::lookup(QStringLiteral("Restauration"), QStringLiteral("ImageNonEcrite"),
-                                               QStringLiteral("l'image %1 n'a pas pu être écrite sur le disque"), n));
-    if (!durable::syncFile(file))
+    const QString unflushed = flushed.get();
+    if (!unflushed.isEmpty() && !isDatabase(unflushed))
+        throw cabinet::Error(texts::lookup(QStringLiteral("Restauration"), QStringLiteral("ImageNonEcrite"),
+                                           QStringLiteral("l'image %1 n'a pas pu être écrite sur le disque"), unflushed));
+    // What the upgrade script wrote is flushed too.
+    if (!unflushed.isEmpty() || (older && !durable::syncFile(file)))
         throw cabinet::Error(QStringLiteral("la base extraite n'a pas pu être écrite sur le disque"));
 }
 
