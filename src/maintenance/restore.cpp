@@ -223,7 +223,7 @@ Extracted extract(const QString &archive, const QList<cabinet::Entry> &items, co
     progress.setMaximum(int(items.size()) + 1);
     progress.setPosition(0);
     QHash<int, QString> announced; // the items read, by index
-    // Set here, read where the bytes are handed over.
+    // Set as the items are announced, read on the thread the bytes are handed to.
     std::atomic<int> listIndex{-1};
     const auto onItem = [&](int index, const QString &name) {
         announced.insert(index, name);
