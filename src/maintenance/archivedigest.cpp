@@ -6,11 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <mutex>
-#include <thread>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
@@ -97,93 +92,6 @@ QByteArray Digest::hex()
     unsigned int size = 0;
     EVP_DigestFinal_ex(m_state->context, out, &size);
     return QByteArray(reinterpret_cast<const char *>(out), int(size)).toHex();
-}
-
-struct BackgroundDigests::State {
-    struct Piece {
-        int index;
-        QByteArray bytes;
-    };
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::deque<Piece> queue;
-    bool ended = false;
-    Piece filling{-1, {}};
-    QHash<int, Entry> done;      // the worker's only
-    std::map<int, Digest> running; // the worker's only
-    std::thread worker;
-
-    // Pieces are gathered to about a megabyte, so that the worker wakes seldom.
-    static constexpr qsizetype kPiece = 1 << 20;
-
-    void push()
-    {
-        if (filling.bytes.isEmpty())
-            return;
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            queue.push_back(std::move(filling));
-        }
-        ready.notify_one();
-        filling = {filling.index, {}};
-        filling.bytes.reserve(kPiece);
-    }
-    void work()
-    {
-        for (;;) {
-            Piece piece;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                ready.wait(lock, [this] { return ended || !queue.empty(); });
-                if (queue.empty())
-                    return;
-                piece = std::move(queue.front());
-                queue.pop_front();
-            }
-            running[piece.index].add(piece.bytes.constData(), piece.bytes.size());
-            done[piece.index].size += piece.bytes.size();
-        }
-    }
-};
-
-BackgroundDigests::BackgroundDigests()
-    : m_state(std::make_unique<State>())
-{
-    m_state->worker = std::thread([s = m_state.get()] { s->work(); });
-}
-
-BackgroundDigests::~BackgroundDigests()
-{
-    finish();
-}
-
-void BackgroundDigests::add(int index, const char *data, qsizetype size)
-{
-    State &s = *m_state;
-    if (index != s.filling.index) {
-        s.push();
-        s.filling.index = index;
-    }
-    s.filling.bytes.append(data, size);
-    if (s.filling.bytes.size() >= State::kPiece)
-        s.push();
-}
-
-QHash<int, Entry> BackgroundDigests::finish()
-{
-    State &s = *m_state;
-    if (!s.worker.joinable())
-        return s.done;
-    s.push();
-    {
-        const std::lock_guard<std::mutex> lock(s.mutex);
-        s.ended = true;
-    }
-    s.ready.notify_one();
-    s.worker.join();
-    for (auto &[index, digest] : s.running)
-        s.done[index].sha256 = digest.hex();
-    return s.done;
 }
 
 Entry entryOf(const QString &path, const QString &name)

@@ -42,25 +42,6 @@ struct Entry {
     QByteArray sha256; // hexadecimal
 };
 
-// The digests of numbered items given in pieces, taken on a thread of its
-// own: on a second core they cost the extraction feeding them next to nothing.
-class BackgroundDigests
-{
-public:
-    BackgroundDigests();
-    ~BackgroundDigests();
-    BackgroundDigests(const BackgroundDigests &) = delete;
-    BackgroundDigests &operator=(const BackgroundDigests &) = delete;
-    // The bytes are copied.
-    void add(int index, const char *data, qsizetype size);
-    // Waits for the last piece; each item's size and digest, by index (no name).
-    QHash<int, Entry> finish();
-
-private:
-    struct State;
-    std::unique_ptr<State> m_state;
-};
-
 // The sealed list of those files; empty when a file cannot be read.
 QByteArray sealedList(const QByteArray &key, const QList<Entry> &entries);
 // The entry of a file on disk, read through; size -1 when it cannot be read.

@@ -23,6 +23,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <atomic>
+#include <future>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -72,9 +75,21 @@ QStringList pictures(const QString &folder)
     return out;
 }
 
-bool move(const QString &from, const QString &to)
+// Moves the named files from one folder to the other, then flushes both
+// folders once: the renames of a batch reach the disk together, before
+// whatever follows. Every name is tried; returns the first that could not
+// be moved, empty when all were.
+QString moveAll(const QStringList &names, const QString &from, const QString &to)
 {
-    return QFile::exists(from) && durable::replace(from, to);
+    if (names.isEmpty())
+        return {};
+    QString failed;
+    for (const QString &n : names)
+        if (!durable::rename(from + n, to + n) && failed.isEmpty())
+            failed = n;
+    durable::syncFolder(from);
+    durable::syncFolder(to);
+    return failed;
 }
 
 // The work folder of a restore, beside the data: new/ holds what was
@@ -85,6 +100,7 @@ struct Staging {
     QString fresh() const { return root + QStringLiteral("/new/"); }
     QString old() const { return root + QStringLiteral("/old/"); }
     QString manifest() const { return root + u'/' + kManifest; }
+    QString oldDatabase() const { return root + QStringLiteral("/old.mdb"); }
 
     QStringList newPictures() const
     {
@@ -99,14 +115,13 @@ struct Staging {
 // new/, the old ones return from old/. Done again after a kill, it ends the same.
 bool undoSwitch(const Staging &s, const QString &images)
 {
-    bool ok = true;
+    QStringList arrived;
     for (const QString &n : s.newPictures())
         if (QFile::exists(images + n) && !QFile::exists(s.fresh() + n))
-            ok &= move(images + n, s.fresh() + n);
-    for (const QString &n : pictures(s.old()))
-        ok &= move(s.old() + n, images + n);
-    durable::syncFolder(images);
-    return ok;
+            arrived << n;
+    const bool sentBack = moveAll(arrived, images, s.fresh()).isEmpty();
+    const bool broughtBack = moveAll(pictures(s.old()), s.old(), images).isEmpty();
+    return sentBack && broughtBack;
 }
 
 // A journal of the live database left hot by a killed writer would be
@@ -136,20 +151,19 @@ QString switchIn(const Staging &s, const QString &images, const QString &databas
         return QStringLiteral("Impossible d'écrire dans le dossier %1.").arg(native(s.root));
     durable::syncFolder(s.root);
 
+    // Every old picture is out of Images/, on the disk too, before a new
+    // one takes a name there.
     QString failure;
-    for (const QString &n : pictures(images))
-        if (!move(images + n, s.old() + n)) {
-            failure = QStringLiteral("Impossible de mettre de côté l'image %1.").arg(native(images + n));
-            break;
-        }
-    for (int i = 0; failure.isEmpty() && i < incoming.size(); ++i)
-        if (!move(s.fresh() + incoming[i], images + incoming[i]))
-            failure = QStringLiteral("Impossible de mettre en place l'image %1.").arg(native(images + incoming[i]));
-    durable::syncFolder(images);
-    durable::syncFolder(s.old());
-    durable::syncFolder(s.fresh());
-    if (failure.isEmpty())
+    if (const QString n = moveAll(pictures(images), images, s.old()); !n.isEmpty())
+        failure = QStringLiteral("Impossible de mettre de côté l'image %1.").arg(native(images + n));
+    else if (const QString m = moveAll(incoming, s.fresh(), images); !m.isEmpty())
+        failure = QStringLiteral("Impossible de mettre en place l'image %1.").arg(native(images + m));
+    if (failure.isEmpty()) {
         settleJournal(database);
+        // A second name keeps the old database's blocks from being freed by
+        // the rename: they go with the work folder, after the switch.
+        durable::link(database, s.oldDatabase());
+    }
     QString why;
     if (failure.isEmpty() && !durable::replace(extracted, database, &why))
         failure = QStringLiteral("Impossible de remplacer la base de données %1 (%2).").arg(native(database), why);
@@ -196,34 +210,55 @@ struct Extracted {
     bool vouched = false;
 };
 
-// Extracts the archive into the staging folder. An archive that carries a
-// list sealed under this data folder's key is read in one pass that takes
-// each file's digest as it is written; the list must then match to the
-// last byte. Throws cabinet::Error with the reason.
-Extracted extract(const QString &archive, const Staging &s, const QString &dataFolder, Progress &progress)
+// Extracts the archive, whose items are listed, into the staging folder.
+// An archive that carries a list sealed under this data folder's key is
+// read in one pass that takes each file's digest as it is written, and
+// writes only the database and the pictures; the list must then match to
+// the last byte. Throws cabinet::Error with the reason.
+Extracted extract(const QString &archive, const QList<cabinet::Entry> &items, const Staging &s, const QString &dataFolder,
+                  Progress &progress)
 {
     if (!QDir().mkpath(s.fresh()))
         throw cabinet::Error(QStringLiteral("impossible d'écrire dans le dossier %1").arg(native(s.root)));
-    const QStringList names = cabinet::list(archive);
-    progress.setMaximum(int(names.size()) + 1);
+    progress.setMaximum(int(items.size()) + 1);
     progress.setPosition(0);
-    QHash<int, QString> announced; // the items written, by index
+    QHash<int, QString> announced; // the items read, by index
+    // Set as the items are announced, read on the thread the bytes are handed to.
+    std::atomic<int> listIndex{-1};
     const auto onItem = [&](int index, const QString &name) {
         announced.insert(index, name);
+        if (name == archivedigest::kListName)
+            listIndex = index;
         progress.setTask(QStringLiteral("Décompression des fichiers ..."));
         progress.step();
         letEventsRun();
     };
-    const QByteArray key = std::any_of(names.begin(), names.end(),
-                                       [](const QString &n) { return bareName(n) == archivedigest::kListName; })
+    const QByteArray key = std::any_of(items.begin(), items.end(),
+                                       [](const cabinet::Entry &e) { return bareName(e.name) == archivedigest::kListName; })
                                ? archivedigest::folderKey(dataFolder, false)
                                : QByteArray();
-    archivedigest::BackgroundDigests digests;
-    const bool digested = !key.isEmpty()
-                          && cabinet::extractStreamed(archive, s.fresh(), onItem, [&](int index, const char *data, qsizetype size) {
-                                 digests.add(index, data, size);
-                             });
-    const QHash<int, archivedigest::Entry> taken = digests.finish();
+    // The list is kept in memory, at most as much of it as a list can hold.
+    constexpr qsizetype kMaxList = 1 << 24;
+    QByteArray list;
+    struct Taken {
+        archivedigest::Digest digest;
+        qint64 size = 0;
+    };
+    std::map<int, Taken> taken;
+    const bool digested =
+        !key.isEmpty()
+        && cabinet::extractStreamed(
+            archive, s.fresh(), onItem,
+            [&](int index, const char *data, qsizetype size) {
+                if (index == listIndex) {
+                    list.append(data, std::min(size, kMaxList - list.size()));
+                    return;
+                }
+                Taken &t = taken[index];
+                t.digest.add(data, size);
+                t.size += size;
+            },
+            [](int, const QString &name) { return isDatabase(name) || isPicture(name); });
     if (!digested)
         cabinet::extractAll(archive, s.fresh(), onItem);
     progress.step();
@@ -233,14 +268,13 @@ Extracted extract(const QString &archive, const Staging &s, const QString &dataF
         const QByteArray nothing = archivedigest::Digest().hex();
         QHash<QString, archivedigest::Entry> extracted;
         for (auto it = announced.cbegin(); it != announced.cend(); ++it) {
-            if (it.value() == archivedigest::kListName)
+            if (it.key() == listIndex)
                 continue;
-            const archivedigest::Entry e = taken.value(it.key());
-            extracted.insert(it.value(), {it.value(), e.size, e.sha256.isEmpty() ? nothing : e.sha256});
+            const auto t = taken.find(it.key());
+            extracted.insert(it.value(), t == taken.end() ? archivedigest::Entry{it.value(), 0, nothing}
+                                                          : archivedigest::Entry{it.value(), t->second.size, t->second.digest.hex()});
         }
-        QFile list(s.fresh() + archivedigest::kListName);
-        const archivedigest::Finding found = archivedigest::compare(
-            list.open(QIODevice::ReadOnly) ? list.read(1 << 24) : QByteArray(), key, extracted);
+        const archivedigest::Finding found = archivedigest::compare(list, key, extracted);
         if (found.verdict == archivedigest::Verdict::Altered)
             throw cabinet::Error(texts::lookup(QStringLiteral("Restauration"), QStringLiteral("FichierModifie"),
                                                QStringLiteral("le fichier %1 de l'archive n'est plus celui qui a été "
@@ -261,12 +295,26 @@ Extracted extract(const QString &archive, const Staging &s, const QString &dataF
     return out;
 }
 
+// The first file of the extracted pictures and database that could not be
+// flushed to the disk; empty when all were. Their writeback began while
+// they were extracted.
+QString unflushedFile(const QString &database)
+{
+    const QString folder = QFileInfo(database).absolutePath() + u'/';
+    for (const QString &n : pictures(folder))
+        if (!durable::syncFile(folder + n))
+            return n;
+    return durable::syncFile(database) ? QString() : QFileInfo(database).fileName();
+}
+
 // Checks the extracted database, bringing an older one up to date. The
 // engine's integrity check runs once, and not at all for a database the
 // archive's sealed list vouched for: the backup ran it before packing.
 void check(const Extracted &extracted, const app::Folders &folders, Progress &progress)
 {
     const QString &file = extracted.database;
+    // The files are flushed on a second thread while the database is checked.
+    std::future<QString> flushed = std::async(std::launch::async, [file] { return unflushedFile(file); });
     QStringList problems;
     bool older = false;
     try {
@@ -274,17 +322,20 @@ void check(const Extracted &extracted, const app::Folders &folders, Progress &pr
         probe.openFile(file, Connection::Origin::Outside);
         problems = schema::problems(probe, app::kVersion, extracted.vouched ? 0u : unsigned(schema::Integrity));
         older = dbversion::number(dbversion::read(probe)) < dbversion::number(app::kVersion);
+        // A database of this version needs no script: its tables are checked on the same connection.
+        if (problems.isEmpty() && !older)
+            problems = schema::problems(probe, app::kVersion, schema::Tables);
     } catch (const DbError &e) {
         problems << e.message();
     }
-    if (problems.isEmpty()) {
+    if (problems.isEmpty() && older) {
         // What the schema lacks says more than why the script could not end.
-        const QStringList upgrading = older ? upgradeExtracted(file, folders, progress) : QStringList();
+        const QStringList upgrading = upgradeExtracted(file, folders, progress);
         try {
             Connection probe;
             probe.openFile(file, Connection::Origin::Outside);
             // What the script changed is checked in full.
-            problems = schema::problems(probe, app::kVersion, older ? schema::Integrity | schema::Tables : unsigned(schema::Tables));
+            problems = schema::problems(probe, app::kVersion, schema::Integrity | schema::Tables);
         } catch (const DbError &e) {
             problems << e.message();
         }
@@ -293,22 +344,20 @@ void check(const Extracted &extracted, const app::Folders &folders, Progress &pr
     if (!problems.isEmpty())
         throw cabinet::Error(QStringLiteral("%1 n'est pas une base de données utilisable : %2")
                                  .arg(kArchiveDatabaseName, problems.join(QStringLiteral(" ; "))));
-    // One flush per file, their writeback begun while they were extracted.
-    for (const QString &n : pictures(QFileInfo(file).absolutePath()))
-        if (!durable::syncFile(QFileInfo(file).absolutePath() + u'/' + n))
-            throw cabinet::Error(texts::lookup(QStringLiteral("Restauration"), QStringLiteral("ImageNonEcrite"),
-                                               QStringLiteral("l'image %1 n'a pas pu être écrite sur le disque"), n));
-    if (!durable::syncFile(file))
+    const QString unflushed = flushed.get();
+    if (!unflushed.isEmpty() && !isDatabase(unflushed))
+        throw cabinet::Error(texts::lookup(QStringLiteral("Restauration"), QStringLiteral("ImageNonEcrite"),
+                                           QStringLiteral("l'image %1 n'a pas pu être écrite sur le disque"), unflushed));
+    // What the upgrade script wrote is flushed too.
+    if (!unflushed.isEmpty() || (older && !durable::syncFile(file)))
         throw cabinet::Error(QStringLiteral("la base extraite n'a pas pu être écrite sur le disque"));
 }
 
-} // namespace
-
-QStringList archiveProblems(const QString &archive, const QString &dataFolder)
+// Why the archive cannot be restored, from its listing, which items receives.
+QStringList problemsOf(const QString &archive, const QString &dataFolder, QList<cabinet::Entry> &items)
 {
     if (!QFileInfo(archive).isFile())
         return {QStringLiteral("il est introuvable")};
-    QList<cabinet::Entry> items;
     try {
         items = cabinet::entries(archive);
     } catch (const cabinet::Error &) {
@@ -338,6 +387,14 @@ QStringList archiveProblems(const QString &archive, const QString &dataFolder)
     return problems;
 }
 
+} // namespace
+
+QStringList archiveProblems(const QString &archive, const QString &dataFolder)
+{
+    QList<cabinet::Entry> items;
+    return problemsOf(archive, dataFolder, items);
+}
+
 bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress, const QString &userData)
 {
     app::Folders folders;
@@ -349,7 +406,8 @@ bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress,
     letEventsRun();
     const QString refused = QStringLiteral("Le fichier %1 ne peut pas être restauré : ").arg(native(archive));
     const QString dataFolder = data.dataFolder();
-    const QStringList problems = archiveProblems(archive, dataFolder);
+    QList<cabinet::Entry> items;
+    const QStringList problems = problemsOf(archive, dataFolder, items);
     if (!problems.isEmpty()) {
         prompt::error(refused + problems.join(QStringLiteral(" ; ")) + QStringLiteral(".\nRien n'a été remplacé."));
         return false;
@@ -358,7 +416,7 @@ bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress,
     const Staging staging{newWorkPath(dataFolder, QStringLiteral("restore"))};
     Extracted extracted;
     try {
-        extracted = extract(archive, staging, dataFolder, progress);
+        extracted = extract(archive, items, staging, dataFolder, progress);
         check(extracted, folders, progress);
     } catch (const cabinet::Error &e) {
         removeWork(staging.root);
@@ -370,9 +428,12 @@ bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress,
     letEventsRun();
     data.ADOConnection1.close();
     QString failure = switchIn(staging, dataFolder + QStringLiteral("Images/"), databaseFile(data), extracted.database);
-    // When the old pictures could not all go back, they stay where the next start finds them.
+    // The old pictures and database are deleted while the new one is opened
+    // and the history written; joined when this function returns. When the
+    // old pictures could not all go back, they stay where the next start finds them.
+    std::future<void> cleared;
     if (failure.isEmpty() || QDir(staging.old()).isEmpty())
-        removeWork(staging.root);
+        cleared = std::async(std::launch::async, [root = staging.root] { removeWork(root); });
     try {
         data.connectTo(data.settings());
     } catch (const DbError &e) {

@@ -4,10 +4,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -310,6 +315,136 @@ private:
     qint64 m_started = 0;
 };
 
+// Writes the extracted items on a thread of its own and hands their bytes
+// to onBytes there, so that decompressing never waits on the file system.
+// Pieces are gathered to about a megabyte, and a few at most wait.
+class ItemWriter
+{
+public:
+    ItemWriter(const QString &folder, const QString &shownArchive, const BytesCallback &onBytes)
+        : m_folder(folder)
+        , m_shownArchive(shownArchive)
+        , m_onBytes(onBytes)
+        , m_thread([this] { work(); })
+    {
+    }
+    ~ItemWriter() { stop(); }
+    ItemWriter(const ItemWriter &) = delete;
+    ItemWriter &operator=(const ItemWriter &) = delete;
+
+    // The bytes that follow are item index's: written to the file name
+    // (none when empty), handed to onBytes when handed is set.
+    void beginItem(int index, const QString &name, bool handed)
+    {
+        push();
+        m_filling = {index, name, handed, true, {}};
+    }
+    void add(const char *data, qsizetype size)
+    {
+        m_filling.bytes.append(data, size);
+        if (m_filling.bytes.size() >= kPiece)
+            push();
+    }
+    // Whether the thread met an error, so that reading can stop early.
+    bool failed() const { return m_failed; }
+    // Waits for the last piece; throws the error the thread met.
+    void finish()
+    {
+        push();
+        stop();
+        if (m_failed)
+            throw Error(m_failure);
+    }
+
+private:
+    static constexpr qsizetype kPiece = 1 << 20;
+    static constexpr size_t kWaiting = 8;
+
+    struct Piece {
+        int index = -1;
+        QString name;
+        bool handed = false;
+        bool opens = false; // the first piece of its item
+        QByteArray bytes;
+    };
+
+    void push()
+    {
+        if (!m_filling.opens && m_filling.bytes.isEmpty())
+            return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_queue.size() < kWaiting; });
+        m_queue.push_back(std::move(m_filling));
+        lock.unlock();
+        m_changed.notify_all();
+        m_filling = {m_filling.index, m_filling.name, m_filling.handed, false, {}};
+    }
+    void stop()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_ended = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    void work()
+    {
+        std::unique_ptr<OutFile> out;
+        for (;;) {
+            Piece piece;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_ended || !m_queue.empty(); });
+                if (m_queue.empty())
+                    break;
+                piece = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            m_changed.notify_all();
+            if (m_failed)
+                continue;
+            try {
+                if (piece.opens) {
+                    if (out)
+                        out->close();
+                    out.reset();
+                    if (!piece.name.isEmpty())
+                        out = std::make_unique<OutFile>(QDir(m_folder).filePath(piece.name), m_shownArchive);
+                }
+                if (out)
+                    out->write(piece.bytes.constData(), size_t(piece.bytes.size()));
+                if (piece.handed && m_onBytes && !piece.bytes.isEmpty())
+                    m_onBytes(piece.index, piece.bytes.constData(), piece.bytes.size());
+            } catch (const Error &e) {
+                m_failure = e.message();
+                m_failed = true;
+            }
+        }
+        try {
+            if (out && !m_failed)
+                out->close();
+        } catch (const Error &e) {
+            m_failure = e.message();
+            m_failed = true;
+        }
+    }
+
+    QString m_folder;
+    QString m_shownArchive;
+    BytesCallback m_onBytes;
+    Piece m_filling;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Piece> m_queue;
+    bool m_ended = false;
+    std::atomic<bool> m_failed{false};
+    QString m_failure; // set before m_failed, read after the thread ends
+    std::thread m_thread;
+};
+
 // MSZIP blocks: each a deflate stream of its own, after "CK", that may
 // refer back to the 32 KB of output before it.
 class MsZip
@@ -440,7 +575,8 @@ void extractAll(const QString &archive, const QString &folder, const ItemCallbac
     extract(archive, folder, state);
 }
 
-bool extractStreamed(const QString &archive, const QString &folder, const ItemCallback &onItem, const BytesCallback &onBytes)
+bool extractStreamed(const QString &archive, const QString &folder, const ItemCallback &onItem, const BytesCallback &onBytes,
+                     const KeepCallback &keep)
 {
     ArchiveFile in(archive);
     char header[36];
@@ -485,26 +621,24 @@ bool extractStreamed(const QString &archive, const QString &folder, const ItemCa
     const QString shown = in.shown();
     int current = -1;
     qint64 left = 0; // bytes of the current item still to come
-    std::unique_ptr<OutFile> out;
+    ItemWriter writer(folder, shown, onBytes);
     const auto nextItem = [&] {
-        if (out)
-            out->close();
-        out.reset();
         ++current;
-        if (current >= items.size())
+        if (current >= items.size()) {
+            writer.beginItem(current, {}, false);
             return;
+        }
         left = items[current].size;
         const QString &name = items[current].name;
-        if (name.isEmpty())
-            return;
-        if (onItem)
+        if (!name.isEmpty() && onItem)
             onItem(current, name);
-        out = std::make_unique<OutFile>(QDir(folder).filePath(name), shown);
+        const bool written = !name.isEmpty() && (!keep || keep(current, name));
+        writer.beginItem(current, written ? name : QString(), !name.isEmpty());
     };
     nextItem();
     while (current < items.size() && left == 0)
         nextItem();
-    for (int b = 0; b < blocks && current < items.size(); ++b) {
+    for (int b = 0; b < blocks && current < items.size() && !writer.failed(); ++b) {
         in.u32(); // checksum: the program's archives carry a digest of their own
         const quint16 packed = in.u16();
         const quint16 unpacked = in.u16();
@@ -522,17 +656,14 @@ bool extractStreamed(const QString &archive, const QString &folder, const ItemCa
             if (current >= items.size())
                 in.damaged();
             const qsizetype n = qsizetype(std::min<qint64>(left, bytes.size()));
-            if (out) {
-                out->write(bytes.data(), size_t(n));
-                if (onBytes)
-                    onBytes(current, bytes.data(), n);
-            }
+            writer.add(bytes.data(), n);
             bytes = bytes.sliced(n);
             left -= n;
             while (current < items.size() && left == 0)
                 nextItem();
         }
     }
+    writer.finish();
     if (current < items.size())
         in.damaged();
     return true;

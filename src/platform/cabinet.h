@@ -46,11 +46,17 @@ void extractAll(const QString &archive, const QString &folder, const ItemCallbac
 
 // Given each extracted item's bytes, in order, as they are written.
 using BytesCallback = std::function<void(int index, const char *data, qsizetype size)>;
+// Says whether an item is written to the folder.
+using KeepCallback = std::function<bool(int index, const QString &name)>;
 // Extracts every item as extractAll does, in one pass over the archive:
 // the bytes go to onBytes as they are written, and their writeback to the
-// disk starts meanwhile. Reads archives of one folder, stored or MSZIP, in
-// one piece; false, with nothing written, for any other shape.
-bool extractStreamed(const QString &archive, const QString &folder, const ItemCallback &onItem, const BytesCallback &onBytes);
+// disk starts meanwhile. Both happen on a thread of their own while the
+// next blocks are decompressed (onItem and keep are called on the caller's);
+// it has ended when the call returns. Items that keep turns down are read,
+// announced and handed to onBytes, but not written. Reads archives of one folder, stored
+// or MSZIP, in one piece; false, with nothing written, for any other shape.
+bool extractStreamed(const QString &archive, const QString &folder, const ItemCallback &onItem, const BytesCallback &onBytes,
+                     const KeepCallback &keep = {});
 
 // An archive holding only that file, under its own name.
 void compressFile(const QString &file, const QString &archive);

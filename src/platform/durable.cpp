@@ -33,13 +33,19 @@ bool syncFolder(const QString &folder)
     return syncPath(folder, O_RDONLY | O_DIRECTORY);
 }
 
+bool rename(const QString &source, const QString &target, QString *why)
+{
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    if (why)
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
 bool replace(const QString &source, const QString &target, QString *why)
 {
-    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
-        if (why)
-            *why = QString::fromLocal8Bit(std::strerror(errno));
+    if (!rename(source, target, why))
         return false;
-    }
     const QString from = QFileInfo(source).absolutePath();
     const QString to = QFileInfo(target).absolutePath();
     syncFolder(to);

@@ -102,6 +102,35 @@ TEST(StreamedExtraction, WritesAndHandsOverWhatTheArchiveHolds)
     }
 }
 
+// Items turned down are read through, announced and handed over, but not
+// written: what follows them comes out whole.
+TEST(StreamedExtraction, ItemsTurnedDownAreHandedOverButNotWritten)
+{
+    QTemporaryDir dir;
+    const QList<QByteArray> contents{repetitive(50000), randomBytes(70000, 4), "", repetitive(90000), randomBytes(10, 5)};
+    QList<cabinet::Item> items;
+    for (int i = 0; i < contents.size(); ++i) {
+        const QString file = dir.filePath(QStringLiteral("in/f%1.dat").arg(i));
+        writeFile(file, contents[i]);
+        items.append({file, QStringLiteral("f%1.dat").arg(i)});
+    }
+    const QString archive = dir.filePath(QStringLiteral("a.cab"));
+    cabinet::write(archive, items);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    QStringList announced;
+    QList<QByteArray> handed(contents.size());
+    ASSERT_TRUE(cabinet::extractStreamed(
+        archive, out, [&](int, const QString &name) { announced << name; },
+        [&](int index, const char *data, qsizetype size) { handed[index].append(data, size); },
+        [](int index, const QString &) { return index % 2 == 1; }));
+    EXPECT_EQ(announced.size(), contents.size());
+    EXPECT_EQ(filesIn(out), (QStringList{QStringLiteral("f1.dat"), QStringLiteral("f3.dat")}));
+    EXPECT_EQ(readFile(out + QStringLiteral("/f1.dat")), contents[1]);
+    EXPECT_EQ(readFile(out + QStringLiteral("/f3.dat")), contents[3]);
+    EXPECT_EQ(handed, contents);
+}
+
 // A damaged or cut archive is an error said in French; one of a shape the
 // one-pass reader does not take is left to the library, nothing written.
 TEST(StreamedExtraction, DamagedArchivesFailAndOtherShapesAreLeftAlone)
@@ -337,4 +366,40 @@ TEST_F(SealedRestoreTest, OtherArchivesAreCheckedInFullAndAlteredOnesRefused)
         EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Title='Falsifié'")), 0);
         EXPECT_EQ(readFile(images() + QStringLiteral("Wine1.jpg")), "jpeg du témoin");
     }
+}
+
+// A switch that fails halfway through the pictures puts every picture back
+// as it was and leaves the database alone; the work folder goes.
+TEST_F(SealedRestoreTest, ASwitchThatFailsHalfwayLeavesTheOldState)
+{
+    for (const char *n : {"Wine1.jpg", "Wine2.jpg", "Wine3.jpg"})
+        writeFile(images() + QLatin1String(n), QByteArray("nouvelle ") + n);
+    const QString archive = backup(QStringLiteral("milieu.bkp"));
+    QFile::remove(images() + QStringLiteral("Wine2.jpg"));
+    QFile::remove(images() + QStringLiteral("Wine3.jpg"));
+    writeFile(images() + QStringLiteral("Wine1.jpg"), "ancienne 1");
+    writeFile(images() + QStringLiteral("Wine7.jpg"), "ancienne 7");
+    // A folder under a picture's name: the second new picture cannot take its place.
+    ASSERT_TRUE(QDir().mkpath(images() + QStringLiteral("Wine2.jpg")));
+    db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title) VALUES (1, 'Témoin')"));
+
+    prompt::clear();
+    NoProgress progress;
+    EXPECT_FALSE(maintenance::restoreFrom(data(), archive, progress, userData()));
+    EXPECT_TRUE(prompt::lastText().contains(QStringLiteral("Impossible de mettre en place l'image %1")
+                                                .arg(QDir::toNativeSeparators(images() + QStringLiteral("Wine2.jpg")))))
+        << prompt::lastText().toStdString();
+    ASSERT_TRUE(data().isConnected());
+    EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Title='Témoin'")), 1);
+    EXPECT_EQ(filesIn(images()), (QStringList{QStringLiteral("Wine1.jpg"), QStringLiteral("Wine7.jpg")}));
+    EXPECT_EQ(readFile(images() + QStringLiteral("Wine1.jpg")), "ancienne 1");
+    EXPECT_EQ(readFile(images() + QStringLiteral("Wine7.jpg")), "ancienne 7");
+    EXPECT_TRUE(QDir(data().dataFolder()).entryList({QStringLiteral(".tonnel-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+
+    // Once the folder is gone the same archive goes in whole.
+    ASSERT_TRUE(QDir(images() + QStringLiteral("Wine2.jpg")).removeRecursively());
+    EXPECT_TRUE(maintenance::restoreFrom(data(), archive, progress, userData())) << prompt::lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("WINE"), QStringLiteral("Title='Témoin'")), 0);
+    EXPECT_EQ(filesIn(images()), (QStringList{QStringLiteral("Wine1.jpg"), QStringLiteral("Wine2.jpg"), QStringLiteral("Wine3.jpg")}));
+    EXPECT_EQ(readFile(images() + QStringLiteral("Wine2.jpg")), "nouvelle Wine2.jpg");
 }
