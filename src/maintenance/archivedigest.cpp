@@ -1,5 +1,6 @@
 #include "archivedigest.h"
 
+#include "platform/cryptolib.h"
 #include "platform/durable.h"
 #include "workfiles.h"
 
@@ -11,9 +12,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
 
 namespace maintenance::archivedigest {
 
@@ -27,8 +25,9 @@ QByteArray hmac(const QByteArray &key, const QByteArray &text)
 {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (!HMAC(EVP_sha256(), key.constData(), int(key.size()), reinterpret_cast<const unsigned char *>(text.constData()),
-              size_t(text.size()), out, &size))
+    const cryptolib::Functions &crypto = cryptolib::functions();
+    if (!crypto.HMAC(crypto.EVP_sha256(), key.constData(), int(key.size()),
+                     reinterpret_cast<const unsigned char *>(text.constData()), size_t(text.size()), out, &size))
         return {};
     return QByteArray(reinterpret_cast<const char *>(out), int(size)).toHex();
 }
@@ -57,7 +56,7 @@ QByteArray folderKey(const QString &dataFolder, bool create)
     if (!key.isEmpty() || !create)
         return key;
     key.resize(kKeySize);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1)
+    if (cryptolib::functions().RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1)
         return {};
     // Written whole beside, then given its name only if no other run made one meanwhile.
     const QString work = newWorkPath(dataFolder, QStringLiteral("key"));
@@ -72,14 +71,15 @@ QByteArray folderKey(const QString &dataFolder, bool create)
 }
 
 struct Digest::State {
-    EVP_MD_CTX *context = EVP_MD_CTX_new();
-    ~State() { EVP_MD_CTX_free(context); }
+    const cryptolib::Functions &crypto = cryptolib::functions();
+    EVP_MD_CTX *context = crypto.EVP_MD_CTX_new();
+    ~State() { crypto.EVP_MD_CTX_free(context); }
 };
 
 Digest::Digest()
     : m_state(std::make_unique<State>())
 {
-    EVP_DigestInit_ex(m_state->context, EVP_sha256(), nullptr);
+    m_state->crypto.EVP_DigestInit_ex(m_state->context, m_state->crypto.EVP_sha256(), nullptr);
 }
 
 Digest::~Digest() = default;
@@ -88,14 +88,14 @@ Digest &Digest::operator=(Digest &&) noexcept = default;
 
 void Digest::add(const char *data, qsizetype size)
 {
-    EVP_DigestUpdate(m_state->context, data, size_t(size));
+    m_state->crypto.EVP_DigestUpdate(m_state->context, data, size_t(size));
 }
 
 QByteArray Digest::hex()
 {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    EVP_DigestFinal_ex(m_state->context, out, &size);
+    m_state->crypto.EVP_DigestFinal_ex(m_state->context, out, &size);
     return QByteArray(reinterpret_cast<const char *>(out), int(size)).toHex();
 }
 
@@ -149,6 +149,8 @@ struct BackgroundDigests::State {
 BackgroundDigests::BackgroundDigests()
     : m_state(std::make_unique<State>())
 {
+    // A missing library is said here, not on the worker.
+    cryptolib::functions();
     m_state->worker = std::thread([s = m_state.get()] { s->work(); });
 }
 
