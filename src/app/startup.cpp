@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLocale>
+#include <QThreadPool>
 
 namespace {
 
@@ -36,6 +38,9 @@ Startup::~Startup() = default;
 bool Startup::start()
 {
     const QString program = m_options.programFolder.isEmpty() ? app::findProgramFolder() : paths::folder(m_options.programFolder);
+    // The font configuration is read on another core while the folders and
+    // the database open: the window's first text then finds it ready.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     prompt::setDefaultTitle(app::kDisplayName);
 
