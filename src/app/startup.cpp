@@ -15,9 +15,11 @@
 #include "storage/upgradesteps.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QLocale>
 #include <QThreadPool>
 
@@ -25,6 +27,19 @@ namespace {
 
 // A start that ends within this shows no splash.
 constexpr std::chrono::milliseconds kSplashAfter{250};
+
+// What the window's first texts and icons wait for, made ready on another
+// core while the folders and the database open: the font configuration, and
+// the image readers Qt loads to tell a picture's kind (the menu bar's own
+// icon asks it).
+void prepareOnAnotherCore()
+{
+    QThreadPool::globalInstance()->start([] {
+        QFontDatabase::families();
+        QBuffer nothing;
+        QImageReader(&nothing).canRead();
+    });
+}
 
 } // namespace
 
@@ -38,9 +53,7 @@ Startup::~Startup() = default;
 bool Startup::start()
 {
     const QString program = m_options.programFolder.isEmpty() ? app::findProgramFolder() : paths::folder(m_options.programFolder);
-    // The font configuration is read on another core while the folders and
-    // the database open: the window's first text then finds it ready.
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    prepareOnAnotherCore();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     prompt::setDefaultTitle(app::kDisplayName);
 
