@@ -245,18 +245,20 @@ QRect drawCard(QPainter *p, const QStyleOptionViewItem &option, const Metrics &m
     p->setRenderHint(QPainter::Antialiasing);
     p->setPen(Qt::NoPen);
     // The opaque sheet hides the middle of its shadow: only the rim is
-    // filled, a tenth of the blending.
+    // filled, which spares most of the blending.
+    p->save();
     const QRectF middle = sheet.adjusted(m.radius + 1, m.radius + 1, -m.radius - 1, -m.radius - 1);
     if (middle.isValid())
         p->setClipRegion(QRegion(option.rect)
-                         - QRegion(QRect(QPoint(qCeil(middle.left()), qCeil(middle.top())),
-                                         QPoint(qFloor(middle.right()) - 1, qFloor(middle.bottom()) - 1))));
+                             - QRegion(QRect(QPoint(qCeil(middle.left()), qCeil(middle.top())),
+                                             QPoint(qFloor(middle.right()) - 1, qFloor(middle.bottom()) - 1))),
+                         Qt::IntersectClip);
     for (int i = 3; i >= 1; --i) {
         p->setBrush(QColor(70, 40, 30, 10 + 4 * (3 - i)));
         p->drawRoundedRect(sheet.translated(0, i * 0.6).adjusted(-i * 0.3, 0, i * 0.3, 0), m.radius + i * 0.5,
                            m.radius + i * 0.5);
     }
-    p->setClipping(false);
+    p->restore();
     const bool selected = option.state & QStyle::State_Selected;
     const bool hovered = option.state & QStyle::State_MouseOver;
     p->setBrush(selected ? c.selectedFill : c.card);
