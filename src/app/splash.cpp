@@ -123,7 +123,9 @@ void TSplash::setInfo(const QString &text)
     showIfDue();
     if (text != m_info) {
         m_info = text;
-        update(infoRect());
+        // Hidden, it has nothing to paint: not even its font is loaded.
+        if (isVisible())
+            update(infoRect());
     }
     QCoreApplication::processEvents();
 }

@@ -15,14 +15,31 @@
 #include "storage/upgradesteps.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QLocale>
+#include <QThreadPool>
 
 namespace {
 
 // A start that ends within this shows no splash.
 constexpr std::chrono::milliseconds kSplashAfter{250};
+
+// What the window's first texts and icons wait for, made ready on another
+// core while the folders and the database open: the font configuration, and
+// the image readers Qt loads to tell a picture's kind (the menu bar's own
+// icon asks it).
+void prepareOnAnotherCore()
+{
+    QThreadPool::globalInstance()->start([] {
+        QFontDatabase::families();
+        QBuffer nothing;
+        QImageReader(&nothing).canRead();
+    });
+}
 
 } // namespace
 
@@ -36,6 +53,7 @@ Startup::~Startup() = default;
 bool Startup::start()
 {
     const QString program = m_options.programFolder.isEmpty() ? app::findProgramFolder() : paths::folder(m_options.programFolder);
+    prepareOnAnotherCore();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     prompt::setDefaultTitle(app::kDisplayName);
 

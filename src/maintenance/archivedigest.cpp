@@ -1,14 +1,12 @@
 #include "archivedigest.h"
 
+#include "platform/cryptolib.h"
 #include "platform/durable.h"
 #include "workfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
 
 namespace maintenance::archivedigest {
 
@@ -22,8 +20,9 @@ QByteArray hmac(const QByteArray &key, const QByteArray &text)
 {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (!HMAC(EVP_sha256(), key.constData(), int(key.size()), reinterpret_cast<const unsigned char *>(text.constData()),
-              size_t(text.size()), out, &size))
+    const cryptolib::Functions &crypto = cryptolib::functions();
+    if (!crypto.HMAC(crypto.EVP_sha256(), key.constData(), int(key.size()),
+                     reinterpret_cast<const unsigned char *>(text.constData()), size_t(text.size()), out, &size))
         return {};
     return QByteArray(reinterpret_cast<const char *>(out), int(size)).toHex();
 }
@@ -52,7 +51,7 @@ QByteArray folderKey(const QString &dataFolder, bool create)
     if (!key.isEmpty() || !create)
         return key;
     key.resize(kKeySize);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1)
+    if (cryptolib::functions().RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1)
         return {};
     // Written whole beside, then given its name only if no other run made one meanwhile.
     const QString work = newWorkPath(dataFolder, QStringLiteral("key"));
@@ -67,14 +66,15 @@ QByteArray folderKey(const QString &dataFolder, bool create)
 }
 
 struct Digest::State {
-    EVP_MD_CTX *context = EVP_MD_CTX_new();
-    ~State() { EVP_MD_CTX_free(context); }
+    const cryptolib::Functions &crypto = cryptolib::functions();
+    EVP_MD_CTX *context = crypto.EVP_MD_CTX_new();
+    ~State() { crypto.EVP_MD_CTX_free(context); }
 };
 
 Digest::Digest()
     : m_state(std::make_unique<State>())
 {
-    EVP_DigestInit_ex(m_state->context, EVP_sha256(), nullptr);
+    m_state->crypto.EVP_DigestInit_ex(m_state->context, m_state->crypto.EVP_sha256(), nullptr);
 }
 
 Digest::~Digest() = default;
@@ -83,14 +83,14 @@ Digest &Digest::operator=(Digest &&) noexcept = default;
 
 void Digest::add(const char *data, qsizetype size)
 {
-    EVP_DigestUpdate(m_state->context, data, size_t(size));
+    m_state->crypto.EVP_DigestUpdate(m_state->context, data, size_t(size));
 }
 
 QByteArray Digest::hex()
 {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    EVP_DigestFinal_ex(m_state->context, out, &size);
+    m_state->crypto.EVP_DigestFinal_ex(m_state->context, out, &size);
     return QByteArray(reinterpret_cast<const char *>(out), int(size)).toHex();
 }
 

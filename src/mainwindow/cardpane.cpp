@@ -62,10 +62,20 @@ CardPane::CardPane(const Names &names, const QString &heading, CardListModel &ca
     // The cards coming into sight are read before they are painted.
     connect(m_cardView->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardPane::prefetchShown);
 
-    m_grid = new QTableView(m_stack);
-    m_grid->setObjectName(QLatin1String(names.grid));
     grid->markColor = QColor(0xF0, 0xE1, 0xE1);
-    m_grid->setModel(grid);
+    m_stack->addWidget(m_cardView);
+    // A grid and its header cost the start about half a millisecond a pane.
+    if (!cardLayout)
+        makeGrid(names.grid);
+    m_stack->setCurrentWidget(cardLayout ? static_cast<QWidget *>(m_cardView) : m_grid);
+    layout->addWidget(m_stack, 1);
+}
+
+void CardPane::makeGrid(const char *name)
+{
+    m_grid = new QTableView(m_stack);
+    m_grid->setObjectName(QLatin1String(name));
+    m_grid->setModel(m_gridModel);
     setUpDataGrid(m_grid);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit gridRowChanged(current.isValid() ? current.row() : -1); });
@@ -76,11 +86,7 @@ CardPane::CardPane(const Names &names, const QString &heading, CardListModel &ca
     connect(m_grid, &QTableView::doubleClicked, this, &CardPane::activated);
     connect(m_grid, &QTableView::activated, this, &CardPane::activated); // Enter
     m_grid->installEventFilter(this);
-
-    m_stack->addWidget(m_cardView);
     m_stack->addWidget(m_grid);
-    m_stack->setCurrentWidget(cardLayout ? static_cast<QWidget *>(m_cardView) : m_grid);
-    layout->addWidget(m_stack, 1);
 }
 
 void CardPane::addButtons(const CommandSet &set, std::initializer_list<Button> buttons)

@@ -35,6 +35,7 @@ public:
     // Only a changed text is set: setting one relays the window out.
     void setHeading(const QString &heading, const QString &value);
     QListView *cards() const { return m_cardView; }
+    // The data grid; null in the card layout, which never shows it.
     QTableView *grid() const { return m_grid; }
     bool cardLayout() const { return m_cardLayout; }
     // The selected row of the view shown, -1 for none.
@@ -62,6 +63,7 @@ private:
     // filler row; Enter opens, Delete asks to delete. True when handled.
     bool cardKey(int key);
     void followPin(const QPoint &pos);
+    void makeGrid(const char *name);
 
     CardListModel &m_cards;
     DatasetModel *m_gridModel;
@@ -69,7 +71,7 @@ private:
     bool m_fillWhenEmpty;
     QLabel *m_heading, *m_value;
     QListView *m_cardView;
-    QTableView *m_grid;
+    QTableView *m_grid = nullptr;
     QStackedWidget *m_stack;
     QHBoxLayout *m_head;
 };

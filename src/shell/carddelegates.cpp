@@ -244,11 +244,21 @@ QRect drawCard(QPainter *p, const QStyleOptionViewItem &option, const Metrics &m
     const QRectF sheet = cardSheet(option.rect, m);
     p->setRenderHint(QPainter::Antialiasing);
     p->setPen(Qt::NoPen);
+    // The opaque sheet hides the middle of its shadow: only the rim is
+    // filled, which spares most of the blending.
+    p->save();
+    const QRectF middle = sheet.adjusted(m.radius + 1, m.radius + 1, -m.radius - 1, -m.radius - 1);
+    if (middle.isValid())
+        p->setClipRegion(QRegion(option.rect)
+                             - QRegion(QRect(QPoint(qCeil(middle.left()), qCeil(middle.top())),
+                                             QPoint(qFloor(middle.right()) - 1, qFloor(middle.bottom()) - 1))),
+                         Qt::IntersectClip);
     for (int i = 3; i >= 1; --i) {
         p->setBrush(QColor(70, 40, 30, 10 + 4 * (3 - i)));
         p->drawRoundedRect(sheet.translated(0, i * 0.6).adjusted(-i * 0.3, 0, i * 0.3, 0), m.radius + i * 0.5,
                            m.radius + i * 0.5);
     }
+    p->restore();
     const bool selected = option.state & QStyle::State_Selected;
     const bool hovered = option.state & QStyle::State_MouseOver;
     p->setBrush(selected ? c.selectedFill : c.card);
@@ -285,9 +295,13 @@ void drawSheet(QPainter *p, const QStyleOptionViewItem &option, const QString &k
     p->drawImage(option.rect.topLeft(), cached(key, [&] {
                      QStyleOptionViewItem local = option;
                      local.rect.moveTo(0, 0);
-                     QImage image(local.rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                     // On an opaque ground the picture needs no alpha: it is then
+                     // copied, not blended, at every paint.
+                     const QColor ground = option.palette.color(QPalette::Window);
+                     const bool opaque = ground.alpha() == 255;
+                     QImage image(local.rect.size() * ratio, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
                      image.setDevicePixelRatio(ratio);
-                     image.fill(Qt::transparent);
+                     image.fill(opaque ? ground : QColor(Qt::transparent));
                      QPainter painter(&image);
                      decor(&painter, local);
                      return image;

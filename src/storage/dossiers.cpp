@@ -1,9 +1,9 @@
 #include "dossiers.h"
 
+#include "platform/cryptolib.h"
 #include "storage/datamodule.h"
 
 #include <QRandomGenerator>
-#include <openssl/evp.h>
 
 namespace dossiers {
 
@@ -20,9 +20,10 @@ constexpr int kMaxIterations = 2'000'000; // a stored value cannot make checking
 QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations)
 {
     QByteArray out(32, Qt::Uninitialized);
-    const int ok = PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                                     reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
-                                     EVP_sha256(), int(out.size()), reinterpret_cast<unsigned char *>(out.data()));
+    const cryptolib::Functions &crypto = cryptolib::functions();
+    const int ok = crypto.PKCS5_PBKDF2_HMAC(
+        password.constData(), int(password.size()), reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+        iterations, crypto.EVP_sha256(), int(out.size()), reinterpret_cast<unsigned char *>(out.data()));
     return ok == 1 ? out : QByteArray();
 }
 

@@ -350,6 +350,16 @@ TEST_F(MainFormTest, GridLayoutShowsTheSameRows)
     EXPECT_TRUE(found);
 }
 
+// The card layout never shows a data grid, so it builds none: a grid and
+// its header cost the start about half a millisecond a pane.
+TEST_F(MainFormTest, TheCardLayoutBuildsNoGrid)
+{
+    show();
+    ASSERT_TRUE(m_form->cardLayout());
+    EXPECT_TRUE(m_form->findChildren<QTableView *>().isEmpty());
+    EXPECT_TRUE(child<QListView>(*m_form, "Grid_WineList")->isVisible());
+}
+
 TEST_F(MainFormTest, GeometryOutsideTheScreenIsCentred)
 {
     m_settings.left = 5000;

@@ -1,3 +1,4 @@
+#include "maintenance/archivedigest.h"
 #include "platform/cabinet.h"
 #include "platform/lazylibrary.h"
 #include "platform/smtp.h"
@@ -14,6 +15,18 @@ bool mapped(const char *library)
 }
 
 } // namespace
+
+// libcrypto, whose relocations alone cost the start about a millisecond, is
+// opened by the first digest (of a backup) or password hash. First of these
+// tests: the mail library maps it too.
+TEST(LazyLibrary, TheCryptoLibraryIsOpenedByTheFirstDigest)
+{
+    EXPECT_FALSE(mapped("libcrypto"));
+    maintenance::archivedigest::Digest digest;
+    digest.add("abc", 3);
+    EXPECT_EQ(digest.hex(), QByteArrayLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    EXPECT_TRUE(mapped("libcrypto"));
+}
 
 // The archive library is not part of the start: it is opened by the first
 // archive read or written.

@@ -1,0 +1,31 @@
+#pragma once
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+// The OpenSSL functions the program uses (archive digests, password hashes)
+// from libcrypto opened on first use: a start that neither checks a password
+// nor packs an archive does not pay for loading it. Throws
+// LazyLibrary::Missing when the library or a function cannot be found.
+namespace cryptolib {
+
+#define TONNEL_CRYPTO_FUNCTIONS(X)                                                                                               \
+    X(EVP_sha256)                                                                                                                \
+    X(EVP_MD_CTX_new)                                                                                                            \
+    X(EVP_MD_CTX_free)                                                                                                           \
+    X(EVP_DigestInit_ex)                                                                                                         \
+    X(EVP_DigestUpdate)                                                                                                          \
+    X(EVP_DigestFinal_ex)                                                                                                        \
+    X(HMAC)                                                                                                                      \
+    X(RAND_bytes)                                                                                                                \
+    X(PKCS5_PBKDF2_HMAC)
+
+struct Functions {
+#define TONNEL_CRYPTO_MEMBER(name) decltype(&::name) name = nullptr;
+    TONNEL_CRYPTO_FUNCTIONS(TONNEL_CRYPTO_MEMBER)
+#undef TONNEL_CRYPTO_MEMBER
+};
+
+const Functions &functions();
+
+} // namespace cryptolib
