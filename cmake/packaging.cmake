@@ -19,15 +19,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TONNEL_WEB_ADDRESS})
 # The libraries the programs link come from dpkg-shlibdeps; what they open
 # at run time it cannot see: Qt's SQLite driver, the archive library of the
-# backups and libcrypto of their digests and the passwords (opened on first
-# use), Qt's French texts and the reports' fonts.
+# backups, libcrypto of their digests and the passwords, and libcurl of the
+# e-mail (opened on first use), Qt's French texts and the reports' fonts.
 # The xcb platform and the JPEG, GIF and ICO readers are in libqt6gui6, which
 # the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, libgcab-1.0-0, libssl3, qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
-# ODBC mode (db.ini's Provider=ODBC) and opening the manual and web pages in a browser.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, libsqliteodbc, libodbcinst2, xdg-utils")
+    "libqt6sql6-sqlite, libgcab-1.0-0, libssl3, libcurl4, qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
+# ODBC mode (db.ini's Provider=ODBC), opening the manual and web pages in a
+# browser, and scanning pictures (SANE, opened on first use).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, libsqliteodbc, libodbcinst2, xdg-utils, libsane1")
 
 # Every Debian package names its licence in its documentation folder.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)

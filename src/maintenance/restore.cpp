@@ -5,6 +5,7 @@
 #include "compact.h"
 #include "platform/busycursor.h"
 #include "platform/cabinet.h"
+#include "platform/cryptolib.h"
 #include "platform/durable.h"
 #include "platform/progress.h"
 #include "platform/prompt.h"
@@ -237,6 +238,9 @@ Extracted extract(const QString &archive, const QList<cabinet::Entry> &items, co
                                        [](const cabinet::Entry &e) { return bareName(e.name) == archivedigest::kListName; })
                                ? archivedigest::folderKey(dataFolder, false)
                                : QByteArray();
+    // The digests are taken on the writer thread: a missing library is said here.
+    if (!key.isEmpty())
+        cryptolib::functions();
     // The list is kept in memory, at most as much of it as a list can hold.
     constexpr qsizetype kMaxList = 1 << 24;
     QByteArray list;
