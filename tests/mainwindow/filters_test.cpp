@@ -20,6 +20,13 @@ class FilterBarTest : public MainWindowTest
 {
 protected:
     QString text(const char *field) const { return child<QLineEdit>(*m_form, field)->text(); }
+    // A criterion not set shows its name greyed.
+    bool greyed(const char *field) const
+    {
+        QLineEdit *box = child<QLineEdit>(*m_form, field);
+        box->ensurePolished();
+        return box->palette().color(QPalette::Text) == QColor(0x80, 0x80, 0x80);
+    }
     // Opens a field's list with its button and chooses the entry shown as entry.
     void choose(const char *button, const QString &entry)
     {
@@ -61,9 +68,12 @@ TEST_F(FilterBarTest, ACategoryWithAnApostrophe)
     show();
     prompt::clear();
     expectNotSet();
+    EXPECT_TRUE(greyed("Ed_Category"));
     choose("Btn_Category", QStringLiteral("Vin d'honneur"));
     EXPECT_TRUE(prompt::asked().isEmpty()) << prompt::lastText().toStdString();
     EXPECT_EQ(text("Ed_Category"), QStringLiteral("Vin d'honneur"));
+    EXPECT_FALSE(greyed("Ed_Category"));
+    EXPECT_TRUE(greyed("Ed_Color"));
     EXPECT_EQ(shownWines(), QList<qint64>{3});
     EXPECT_EQ(m_form->currentWine(), 3);
     EXPECT_EQ(m_form->bottleCards().cardCount(), count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=3")));
@@ -77,6 +87,7 @@ TEST_F(FilterBarTest, ACategoryWithAnApostrophe)
     EXPECT_LT(entries.indexOf(QStringLiteral("Champagne")), entries.indexOf(QStringLiteral("Vin d'honneur")));
     ASSERT_TRUE(pickEntry(QString()));
     EXPECT_EQ(text("Ed_Category"), filters::kCategory);
+    EXPECT_TRUE(greyed("Ed_Category"));
     EXPECT_EQ(m_form->wineCards().cardCount(), 11);
 }
 
