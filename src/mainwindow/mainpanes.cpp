@@ -208,18 +208,23 @@ void MainPanes::rebuildWineList(qint64 wine)
 }
 
 // The rows become the list's, with the sums of the heading and the alarm.
-void MainPanes::takeRows(std::vector<mainlists::WineRow> rows)
+// The alarm speaks for the whole dossier, whatever narrows the view: a
+// narrowed list reads it apart, once, and keeps it when its first rows are
+// completed.
+void MainPanes::takeRows(std::vector<mainlists::WineRow> rows, bool completing)
 {
+    const bool narrowed =
+        !rows.empty()
+        && WineMainList.sql().value(WineMainList.findClauseLine(QStringLiteral("WHERE"))) != mainlists::wineFilter(m_dossier);
     m_viewTotals = {};
-    m_inAlarm.clear();
+    if (!narrowed || !completing)
+        m_inAlarm.clear();
     for (const mainlists::WineRow &row : rows) {
         m_viewTotals += row.totals;
-        if (row.alarm)
+        if (row.alarm && !narrowed)
             m_inAlarm.insert(row.id);
     }
-    // The alarm speaks for the whole dossier, whatever narrows the view.
-    if (!rows.empty()
-        && WineMainList.sql().value(WineMainList.findClauseLine(QStringLiteral("WHERE"))) != mainlists::wineFilter(m_dossier))
+    if (narrowed && !completing)
         m_inAlarm = mainlists::winesInAlarm(m_data.ADOConnection1, m_dossier);
     m_wineCards.setRows(std::move(rows));
 }
@@ -232,7 +237,8 @@ void MainPanes::completeWineList()
     const BusyCursor busy;
     const bool notify = std::exchange(m_notify, false);
     const int row = m_winePane->currentRow();
-    command::guard(m_data.ADOConnection1, [this] { takeRows(mainlists::wineRows(m_data.ADOConnection1, WineMainList.sql())); });
+    command::guard(m_data.ADOConnection1,
+                   [this] { takeRows(mainlists::wineRows(m_data.ADOConnection1, WineMainList.sql()), true); });
     // The first rows are the whole list's first rows: the same card stays
     // selected, on the same row.
     m_winePane->updateFillers();

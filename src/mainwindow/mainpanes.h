@@ -67,7 +67,7 @@ private:
     void rebuildWineList(qint64 wine);
     // The rest of a list of which only the first rows were read.
     void completeWineList();
-    void takeRows(std::vector<mainlists::WineRow> rows);
+    void takeRows(std::vector<mainlists::WineRow> rows, bool completing = false);
     void refreshOneWine(qint64 wine, bool reloadThumbnails);
     // The wine whose lines the lower pane shows, in the card layout.
     void followWine(qint64 wine);

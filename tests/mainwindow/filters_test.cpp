@@ -91,6 +91,27 @@ TEST_F(FilterBarTest, ACategoryWithAnApostrophe)
     EXPECT_EQ(m_form->wineCards().cardCount(), 11);
 }
 
+// A narrowed list of a large dossier shows its first cards, then reads the
+// rest; its alarm speaks for the whole dossier all along, a wine out of the
+// view included.
+TEST_F(FilterBarTest, ANarrowedLongListKeepsTheAlarmOfTheWholeDossier)
+{
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=NULL WHERE Id_File=1"));
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=1000 WHERE Id=3 AND Category<>'Champagne'"));
+    ASSERT_EQ(count(QStringLiteral("WINE"), QStringLiteral("AlarmStock=1000")), 1);
+    db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title, Category) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                             "i+1 FROM n WHERE i<6000) SELECT 1, 'Bulles ' || i, 'Champagne' FROM n"));
+    const int narrowed = count(QStringLiteral("WINE"), QStringLiteral("Id_File=1 AND Category='Champagne'"));
+    show();
+    choose("Btn_Category", QStringLiteral("Champagne"));
+    QWidget *alarm = child<QToolButton>(*m_form, "Btn_WineAlarm");
+    EXPECT_FALSE(alarm->isHidden());
+    ASSERT_LT(m_form->wineCards().cardCount(), narrowed); // the first cards only
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->wineCards().cardCount() == narrowed; }));
+    m_form->UpdateCommands();
+    EXPECT_FALSE(alarm->isHidden());
+}
+
 TEST_F(FilterBarTest, TheVintageFiltersTheBottleLinesAndItsEmptyEntryClears)
 {
     show();
