@@ -67,7 +67,7 @@ private:
     void rebuildWineList(qint64 wine);
     // The rest of a list of which only the first rows were read.
     void completeWineList();
-    void takeRows(std::vector<mainlists::WineRow> rows, bool completing = false);
+    void takeRows(std::vector<mainlists::WineRow> rows);
     void refreshOneWine(qint64 wine, bool reloadThumbnails);
     // The wine whose lines the lower pane shows, in the card layout.
     void followWine(qint64 wine);
@@ -104,5 +104,12 @@ private:
     // without summing the whole cellar again.
     mainlists::Totals m_viewTotals;
     QSet<qint64> m_inAlarm;
+    // The whole dossier's wines in alarm, as the database stood when they
+    // were read.
+    struct DossierAlarm {
+        qint64 dossier = -1;
+        std::optional<Connection::ChangeStamp> stamp;
+        QSet<qint64> wines;
+    } m_dossierAlarm;
     mainlists::Colours m_colours;
 };

@@ -112,6 +112,32 @@ TEST_F(FilterBarTest, ANarrowedLongListKeepsTheAlarmOfTheWholeDossier)
     EXPECT_FALSE(alarm->isHidden());
 }
 
+// A narrowed list takes the dossier's alarm from the last reading while the
+// database has not changed, and reads it again once it has.
+TEST_F(FilterBarTest, TheAlarmIsReadAgainOnceTheDatabaseChanged)
+{
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=NULL WHERE Id_File=1"));
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=1000, Category='' WHERE Id=3"));
+    db().exec(QStringLiteral("UPDATE WINE SET Category='' WHERE Category IN ('Champagne', 'Vin de voile')"));
+    db().exec(QStringLiteral("UPDATE WINE SET Category='Champagne' WHERE Id=4"));
+    db().exec(QStringLiteral("UPDATE WINE SET Category='Vin de voile' WHERE Id=5"));
+    show();
+    QWidget *alarm = child<QToolButton>(*m_form, "Btn_WineAlarm");
+    EXPECT_FALSE(alarm->isHidden());
+    choose("Btn_Category", QStringLiteral("Champagne"));
+    EXPECT_EQ(shownWines(), QList<qint64>{4});
+    EXPECT_FALSE(alarm->isHidden());
+
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=NULL WHERE Id=3"));
+    choose("Btn_Category", QStringLiteral("Vin de voile"));
+    EXPECT_EQ(shownWines(), QList<qint64>{5});
+    EXPECT_TRUE(alarm->isHidden());
+
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=1000 WHERE Id=3"));
+    choose("Btn_Category", QStringLiteral("Champagne"));
+    EXPECT_FALSE(alarm->isHidden());
+}
+
 TEST_F(FilterBarTest, TheVintageFiltersTheBottleLinesAndItsEmptyEntryClears)
 {
     show();

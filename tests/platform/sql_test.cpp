@@ -314,3 +314,30 @@ TEST(Connection, RefusesWhatIsNotADatabase)
     EXPECT_FALSE(c.isOpen());
     EXPECT_THROW(c.openFile(dir.filePath(QStringLiteral("absent.mdb"))), DbError);
 }
+
+// What was read stays true while the stamp stays the same: reading leaves
+// it, a change made here or by another connection moves it, and so does the
+// file opened again, which starts its counts afresh.
+TEST_F(SqlTest, TheChangeStampMovesWithEveryChange)
+{
+    const auto stamp = db().changeStamp();
+    ASSERT_TRUE(stamp.has_value());
+    db().select(QStringLiteral("SELECT * FROM WINE"));
+    EXPECT_EQ(db().changeStamp(), stamp);
+
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=3 WHERE Id=1"));
+    const auto own = db().changeStamp();
+    EXPECT_NE(own, stamp);
+
+    Connection other;
+    other.openFile(db().fileName());
+    other.exec(QStringLiteral("UPDATE WINE SET AlarmStock=4 WHERE Id=1"));
+    const auto theirs = db().changeStamp();
+    EXPECT_NE(theirs, own);
+
+    const QString file = db().fileName();
+    db().close();
+    db().openFile(file);
+    EXPECT_NE(db().changeStamp(), theirs);
+    EXPECT_NE(db().changeStamp(), stamp);
+}
