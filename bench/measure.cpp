@@ -423,6 +423,10 @@ int run(const QString &dataFolder, const QStringList &names)
                 form.RefreshWineList(wine, false, false, false);
                 QApplication::processEvents(); // paints what changed
             });
+        // An odd number of changes leaves the line one bottle up: the
+        // measured cellar stays as it was.
+        if (delta < 0)
+            c.exec(QStringLiteral("UPDATE BOTTLE SET Quantity = Quantity + %1 WHERE Id = %2").arg(delta).arg(bottle));
         report("refresh_card", wines, ms, 0);
     }
     if (wanted("scroll")) {

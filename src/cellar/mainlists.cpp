@@ -10,11 +10,60 @@
 namespace mainlists {
 namespace {
 
-const QString kJoins =
-    QStringLiteral("WINE LEFT JOIN WINE_COUNTRY ON WINE.Id_Country = WINE_COUNTRY.Id) LEFT JOIN WINE_REGION ON WINE.Id_Region = "
-                   "WINE_REGION.Id) LEFT JOIN WINE_APPELLATION ON WINE.Id_Appellation = WINE_APPELLATION.Id) LEFT JOIN BOTTLE ON "
-                   "WINE.Id = BOTTLE.Id_Wine) LEFT JOIN COMPAGNY AS PURCHASECOMPAGNY ON BOTTLE.Id_PurchaseCompagny = "
-                   "PURCHASECOMPAGNY.Id) LEFT JOIN COMPAGNY AS PRODUCER ON WINE.Id_Producer = PRODUCER.Id");
+// The tables the wine lists join to WINE, in their order, by the names the
+// statements give them. All but BOTTLE are joined on their key, so leaving
+// out one that a statement does not name changes none of its rows.
+struct Join {
+    const char *name;
+    const char *clause;
+};
+constexpr Join kWineJoins[] = {
+    {"WINE_COUNTRY", "WINE_COUNTRY ON WINE.Id_Country = WINE_COUNTRY.Id"},
+    {"WINE_REGION", "WINE_REGION ON WINE.Id_Region = WINE_REGION.Id"},
+    {"WINE_APPELLATION", "WINE_APPELLATION ON WINE.Id_Appellation = WINE_APPELLATION.Id"},
+    {"BOTTLE", "BOTTLE ON WINE.Id = BOTTLE.Id_Wine"},
+    {"PURCHASECOMPAGNY", "COMPAGNY AS PURCHASECOMPAGNY ON BOTTLE.Id_PurchaseCompagny = PURCHASECOMPAGNY.Id"},
+    {"PRODUCER", "COMPAGNY AS PRODUCER ON WINE.Id_Producer = PRODUCER.Id"},
+};
+
+// The joins whose table keep accepts, in their order.
+template <typename Keep>
+QStringList wineJoins(Keep keep)
+{
+    QStringList out;
+    for (const Join &join : kWineJoins)
+        if (keep(QLatin1String(join.name)))
+            out << QLatin1String(join.clause);
+    return out;
+}
+
+const auto kAllJoins = [](QLatin1String) { return true; };
+
+// "FROM ((WINE LEFT JOIN a) LEFT JOIN b) LEFT JOIN c", nested as Jet SQL
+// wants several joins.
+QString joinedFrom(const QStringList &joins)
+{
+    QString out = QStringLiteral("FROM ") + QString(std::max<qsizetype>(0, joins.size() - 1), u'(') + QStringLiteral("WINE");
+    for (qsizetype i = 0; i < joins.size(); ++i)
+        out += QStringLiteral(" LEFT JOIN ") + joins[i] + (i + 1 < joins.size() ? QStringLiteral(")") : QString());
+    return out;
+}
+
+// The joined tables that the text names, in upper case.
+QSet<QString> joinsNamedIn(const QString &text)
+{
+    static const QRegularExpression names = [] {
+        QStringList alternatives;
+        for (const Join &join : kWineJoins)
+            alternatives << QLatin1String(join.name);
+        return QRegularExpression(QStringLiteral(R"(\b(%1)\b)").arg(alternatives.join(u'|')),
+                                  QRegularExpression::CaseInsensitiveOption);
+    }();
+    QSet<QString> out;
+    for (auto it = names.globalMatch(text); it.hasNext();)
+        out.insert(it.next().captured(1).toUpper());
+    return out;
+}
 
 using Columns = std::initializer_list<std::pair<const char *, const char *>>;
 
@@ -56,16 +105,17 @@ QStringList lines(std::initializer_list<QString> parts)
 
 QString wineFrom()
 {
-    return QStringLiteral("FROM (((((") + kJoins;
+    static const QString from = joinedFrom(wineJoins(kAllJoins));
+    return from;
 }
 
 QString bottleFrom()
 {
     // One colour per wine even when two colours share a title. The line
     // holds no WHERE, which would be taken for the query's WHERE line.
-    return QStringLiteral("FROM ((((((") + kJoins
-           + QStringLiteral(") LEFT JOIN WINE_COLOR ON WINE_COLOR.Id = (SELECT Min(C.Id) FROM WINE_COLOR AS C "
-                            "INNER JOIN WINE AS W ON C.Title = W.Color AND W.Id = WINE.Id)");
+    return joinedFrom(
+        wineJoins(kAllJoins) << QStringLiteral("WINE_COLOR ON WINE_COLOR.Id = (SELECT Min(C.Id) FROM WINE_COLOR AS C "
+                                               "INNER JOIN WINE AS W ON C.Title = W.Color AND W.Id = WINE.Id)"));
 }
 
 QStringList wineMainList()
@@ -309,13 +359,17 @@ QString aliasOf(const QString &selectLine)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// Whether an ORDER BY line names the alias on its own, not as a table's
-// column ("Quantity" or "[Quantity]", not "WINE.Quantity").
-bool namesAlias(const QString &orderBy, const QString &alias)
+// The names an ORDER BY line gives on their own, not as a table's column
+// ("Quantity" or "[Quantity]", not "WINE.Quantity"), in upper case.
+QSet<QString> bareNames(const QString &orderBy)
 {
-    const QRegularExpression word(QStringLiteral(R"((?<![\w.\]])\[?%1\]?(?![\w.]))").arg(QRegularExpression::escape(alias)),
-                                  QRegularExpression::CaseInsensitiveOption);
-    return word.match(orderBy).hasMatch();
+    static const QRegularExpression name(QStringLiteral(R"((?<![\w.\]])(?:\[([^\]]+)\]|(\w+))(?![\w.]))"));
+    QSet<QString> out;
+    for (auto it = name.globalMatch(orderBy); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.insert((m.hasCaptured(1) ? m.captured(1) : m.captured(2)).toUpper());
+    }
+    return out;
 }
 
 } // namespace
@@ -389,12 +443,11 @@ struct ListLines {
     // The select lines whose alias the ORDER BY line names.
     QStringList sortedOn() const
     {
+        const QSet<QString> named = bareNames(orderLine());
         QStringList out;
-        for (const QString &line : select) {
-            const QString alias = aliasOf(line);
-            if (!alias.isEmpty() && namesAlias(orderLine(), alias))
+        for (const QString &line : select)
+            if (const QString alias = aliasOf(line); !alias.isEmpty() && named.contains(alias.toUpper()))
                 out << line;
-        }
         return out;
     }
 };
@@ -414,10 +467,21 @@ QString marks(qsizetype count)
     return out.join(QStringLiteral(", "));
 }
 
-const QString kCardFrom = QStringLiteral(
-    "FROM (((WINE LEFT JOIN WINE_COUNTRY ON WINE.Id_Country = WINE_COUNTRY.Id) LEFT JOIN WINE_REGION ON WINE.Id_Region = "
-    "WINE_REGION.Id) LEFT JOIN WINE_APPELLATION ON WINE.Id_Appellation = WINE_APPELLATION.Id) LEFT JOIN COMPAGNY AS PRODUCER "
-    "ON WINE.Id_Producer = PRODUCER.Id");
+const QLatin1String kBottles("BOTTLE"), kSuppliers("PURCHASECOMPAGNY");
+
+// The wine with its geography and producer, as the cards show it.
+const QString kCardFrom = joinedFrom(wineJoins([](QLatin1String table) { return table != kBottles && table != kSuppliers; }));
+
+// The FROM line of the wine lists with only the joins the rest of the
+// statement names (and the bottle lines, whose sums every row holds): each
+// join costs a search per row. Another FROM line stays as it is.
+void joinOnlyWhatIsNamed(ListLines &lines, const QStringList &select)
+{
+    if (lines.rest.isEmpty() || lines.rest.first() != wineFrom())
+        return;
+    const QSet<QString> named = joinsNamedIn((select + lines.rest.mid(1)).join(u'\n'));
+    lines.rest.first() = joinedFrom(wineJoins([&](QLatin1String table) { return table == kBottles || named.contains(table); }));
+}
 
 // The rows statement, its WHERE line narrowed by narrowing (" AND ...").
 QString rowsStatement(const QStringList &wineMainList, const QString &narrowing)
@@ -446,6 +510,7 @@ QString rowsStatement(const QStringList &wineMainList, const QString &narrowing)
         lines.rest[lines.where] += narrowing;
     if (lines.orderBy >= 0)
         lines.rest[lines.orderBy] = withTieBreak(lines.rest[lines.orderBy]);
+    joinOnlyWhatIsNamed(lines, select);
     return (select + lines.rest).join(u'\n');
 }
 
@@ -470,17 +535,6 @@ std::vector<WineRow> wineRows(Connection &c, const QStringList &wineMainList, qi
     return readRows(c, wineRowsStatement(wineMainList, wine), {});
 }
 
-namespace {
-
-bool needsBottles(const QString &line)
-{
-    static const QRegularExpression bottles(QStringLiteral(R"(\b(BOTTLE|PURCHASECOMPAGNY)\b)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return bottles.match(line).hasMatch();
-}
-
-} // namespace
-
 qint64 dossierSize(Connection &c, qint64 dossier)
 {
     return c.scalar(QStringLiteral("SELECT Count(*) FROM WINE WHERE Id_File=?"), {dossier}).toLongLong();
@@ -489,10 +543,13 @@ qint64 dossierSize(Connection &c, qint64 dossier)
 QString firstWineRowsStatement(const QStringList &wineMainList, int count)
 {
     const ListLines lines(wineMainList);
-    if (lines.where < 0 || lines.orderBy < 0 || needsBottles(lines.whereLine()) || needsBottles(lines.orderLine())
-        || !lines.sortedOn().isEmpty())
+    if (lines.where < 0 || lines.orderBy < 0 || !lines.sortedOn().isEmpty())
         return {};
-    return QStringList{QStringLiteral("SELECT WINE.Id"), kCardFrom, lines.whereLine(), withTieBreak(lines.orderLine()),
+    const QSet<QString> named = joinsNamedIn(lines.whereLine() + u'\n' + lines.orderLine());
+    if (named.contains(kBottles) || named.contains(kSuppliers))
+        return {};
+    const QString from = joinedFrom(wineJoins([&](QLatin1String table) { return named.contains(table); }));
+    return QStringList{QStringLiteral("SELECT WINE.Id"), from, lines.whereLine(), withTieBreak(lines.orderLine()),
                        QStringLiteral("LIMIT %1").arg(count)}
         .join(u'\n');
 }

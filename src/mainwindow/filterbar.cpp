@@ -236,7 +236,9 @@ void FilterBar::showState()
         const QString shown = set ? text : texts::translated(text);
         box->setText(shown);
         box->setCursorPosition(0);
-        box->setStyleSheet(set ? QString() : QStringLiteral("color: #808080;"));
+        // Set again, even unchanged, a style sheet is parsed and applied again.
+        if (const QString sheet = set ? QString() : QStringLiteral("color: #808080;"); box->styleSheet() != sheet)
+            box->setStyleSheet(sheet);
         box->setToolTip(shown);
     }
 }

@@ -208,19 +208,32 @@ void MainPanes::rebuildWineList(qint64 wine)
 }
 
 // The rows become the list's, with the sums of the heading and the alarm.
+// The alarm speaks for the whole dossier, whatever narrows the view: a
+// narrowed list reads it apart, unless the dossier's last whole list or
+// reading still tells it, nothing having changed since.
 void MainPanes::takeRows(std::vector<mainlists::WineRow> rows)
 {
+    Connection &c = m_data.ADOConnection1;
+    const bool filtered =
+        WineMainList.sql().value(WineMainList.findClauseLine(QStringLiteral("WHERE"))) != mainlists::wineFilter(m_dossier);
     m_viewTotals = {};
     m_inAlarm.clear();
     for (const mainlists::WineRow &row : rows) {
         m_viewTotals += row.totals;
-        if (row.alarm)
+        if (row.alarm && !filtered)
             m_inAlarm.insert(row.id);
     }
-    // The alarm speaks for the whole dossier, whatever narrows the view.
-    if (!rows.empty()
-        && WineMainList.sql().value(WineMainList.findClauseLine(QStringLiteral("WHERE"))) != mainlists::wineFilter(m_dossier))
-        m_inAlarm = mainlists::winesInAlarm(m_data.ADOConnection1, m_dossier);
+    const auto keepDossierAlarm = [&] { m_dossierAlarm = {m_dossier, c.changeStamp(), m_inAlarm}; };
+    if (!filtered && !m_partial && !rows.empty()) {
+        keepDossierAlarm();
+    } else if (filtered && !rows.empty()) {
+        if (m_dossierAlarm.dossier == m_dossier && m_dossierAlarm.stamp && m_dossierAlarm.stamp == c.changeStamp()) {
+            m_inAlarm = m_dossierAlarm.wines;
+        } else {
+            m_inAlarm = mainlists::winesInAlarm(c, m_dossier);
+            keepDossierAlarm();
+        }
+    }
     m_wineCards.setRows(std::move(rows));
 }
 

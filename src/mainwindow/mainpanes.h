@@ -104,5 +104,12 @@ private:
     // without summing the whole cellar again.
     mainlists::Totals m_viewTotals;
     QSet<qint64> m_inAlarm;
+    // The whole dossier's wines in alarm, as the database stood when they
+    // were read.
+    struct DossierAlarm {
+        qint64 dossier = -1;
+        std::optional<Connection::ChangeStamp> stamp;
+        QSet<qint64> wines;
+    } m_dossierAlarm;
     mainlists::Colours m_colours;
 };

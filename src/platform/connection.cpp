@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <cstring>
 #include <sqlite3.h>
 #include <utility>
 
@@ -160,8 +161,10 @@ void Connection::openFile(const QString &path, Origin origin)
         sqlite3_close(db);
         throw error;
     }
+    static qint64 openings = 0;
     m_sqlite = db;
     m_file = path;
+    m_opening = ++openings;
     sqlite3_busy_timeout(db, 3000);
     // A schema from elsewhere may hold triggers and views written to act on
     // the program's data: they run with no function that has side effects.
@@ -303,6 +306,19 @@ void Connection::forEachRow(const QString &jet, const QVariantList &binds,
         row(reader);
     if (rc != SQLITE_DONE)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(m_sqlite)));
+}
+
+std::optional<Connection::ChangeStamp> Connection::changeStamp() const
+{
+    if (m_odbc || !m_sqlite)
+        return std::nullopt;
+    // Rows changed here since the file was opened; the data version moves
+    // when another connection commits.
+    const char *sql = "PRAGMA data_version";
+    const Statement st(m_sqlite, sql, sql + std::strlen(sql));
+    if (!st || sqlite3_step(st.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return ChangeStamp{m_opening, qint64(sqlite3_total_changes64(m_sqlite)), qint64(sqlite3_column_int64(st.get(), 0))};
 }
 
 ResultSet Connection::selectSqlite(const QString &sql, const QVariantList &binds) const

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -78,6 +79,16 @@ public:
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar(const QString &jet, const QVariantList &binds = {}) const;
 
+    // Where the database stands: it differs once a row has been changed, by
+    // this connection or another, or the file opened again, so that what was
+    // read from it can be told still true. None when that cannot be told
+    // (ODBC).
+    struct ChangeStamp {
+        qint64 opening = 0, ownChanges = 0, dataVersion = 0;
+        bool operator==(const ChangeStamp &) const = default;
+    };
+    std::optional<ChangeStamp> changeStamp() const;
+
     QStringList tables() const;
     // Column names and declared types of a table, in table order.
     std::vector<std::pair<QString, QString>> columns(const QString &table) const;
@@ -111,6 +122,7 @@ private:
     bool m_odbc = false;
     QString m_file;
     qint64 m_lastInsertId = -1;
+    qint64 m_opening = 0; // which opening of a file, in the program's life
     int m_depth = 0;
     bool m_rollbackOnly = false;
     std::vector<std::function<void()>> m_deferred;

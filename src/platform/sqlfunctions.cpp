@@ -1,7 +1,6 @@
 #include "sqlfunctions.h"
 
 #include <QVarLengthArray>
-#include <cstring>
 #include <sqlite3.h>
 
 namespace sqlfunctions {
@@ -23,50 +22,39 @@ char32_t lowerOf(char32_t c)
     return QChar::toLower(c);
 }
 
-// Appends the primary key of c: lower case, accents dropped, ligatures split.
-void appendBase(char32_t c, Buffer &out)
+// The primary key of c (lower case, accents dropped, ligatures split) in
+// out; returns its length, 1 or 2.
+int baseOf(char32_t c, char32_t out[2])
 {
     if (c < 0x80) {
-        out.append(lowerOf(c));
-        return;
+        out[0] = lowerOf(c);
+        return 1;
     }
+    const auto two = [out](char32_t first, char32_t second) {
+        out[0] = first;
+        out[1] = second;
+        return 2;
+    };
     switch (c) {
     case 0xC6:
     case 0xE6:
-        out.append('a');
-        out.append('e');
-        return;
+        return two('a', 'e');
     case 0xDF:
-        out.append('s');
-        out.append('s');
-        return;
+        return two('s', 's');
     case 0x152:
     case 0x153:
-        out.append('o');
-        out.append('e');
-        return;
+        return two('o', 'e');
     default:
         break;
     }
     if (c >= 0xC0 && c <= 0xFF) {
-        out.append(kLatin1Base[c - 0xC0]);
-        return;
+        out[0] = kLatin1Base[c - 0xC0];
+        return 1;
     }
     const char32_t lower = QChar::toLower(c);
     const QString decomposed = QChar::decomposition(lower);
-    if (!decomposed.isEmpty() && QChar::decompositionTag(lower) == QChar::Canonical)
-        out.append(decomposed.at(0).unicode());
-    else
-        out.append(lower);
-}
-
-template <typename Next>
-void keys(Next next, Buffer &base, Buffer &lower)
-{
-    for (char32_t c; next(c);) {
-        appendBase(c, base);
-        lower.append(lowerOf(c));
-    }
+    out[0] = !decomposed.isEmpty() && QChar::decompositionTag(lower) == QChar::Canonical ? decomposed.at(0).unicode() : lower;
+    return 1;
 }
 
 // UTF-8 and UTF-16 readers yielding code points.
@@ -101,25 +89,60 @@ struct Utf16Reader {
     }
 };
 
-int compareBuffers(const Buffer &a, const Buffer &b)
+// The primary keys of a text one at a time: two texts are compared only
+// as far as their first difference.
+template <typename Reader>
+struct BaseKeys {
+    Reader text;
+    char32_t pending[2] = {};
+    int count = 0, at = 0;
+    bool operator()(char32_t &key)
+    {
+        if (at == count) {
+            char32_t c;
+            if (!text(c))
+                return false;
+            count = baseOf(c, pending);
+            at = 0;
+        }
+        key = pending[at++];
+        return true;
+    }
+};
+
+template <typename Reader>
+struct LowerKeys {
+    Reader text;
+    bool operator()(char32_t &key)
+    {
+        if (!text(key))
+            return false;
+        key = lowerOf(key);
+        return true;
+    }
+};
+
+// Compares two runs of keys; a run that is the beginning of the other sorts first.
+template <typename Keys>
+int compareKeys(Keys a, Keys b)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    for (;;) {
+        char32_t x, y;
+        const bool moreA = a(x), moreB = b(y);
+        if (!moreA || !moreB)
+            return moreA == moreB ? 0 : (moreA ? 1 : -1);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
 }
 
 template <typename Reader>
 int compareWith(Reader a, Reader b)
 {
-    Buffer baseA, baseB, lowerA, lowerB;
-    keys(a, baseA, lowerA);
-    keys(b, baseB, lowerB);
-    if (const int primary = compareBuffers(baseA, baseB))
+    if (const int primary = compareKeys(BaseKeys<Reader>{a}, BaseKeys<Reader>{b}))
         return primary;
     // Same letters: accents decide; letter case never does.
-    return compareBuffers(lowerA, lowerB);
+    return compareKeys(LowerKeys<Reader>{a}, LowerKeys<Reader>{b});
 }
 
 // Plain ASCII texts, by far the most common, compare without decoding; the
@@ -147,8 +170,21 @@ int collateFr(void *, int lenA, const void *a, int lenB, const void *b)
 {
     const auto *pa = static_cast<const unsigned char *>(a);
     const auto *pb = static_cast<const unsigned char *>(b);
-    if (lenA == lenB && std::memcmp(pa, pb, size_t(lenA)) == 0)
+    // Titles often begin alike ("Château ..."): what both begin with, up to
+    // the start of a letter, decides nothing.
+    const int shorter = std::min(lenA, lenB);
+    int same = 0;
+    while (same < shorter && pa[same] == pb[same])
+        ++same;
+    if (same == lenA && same == lenB)
         return 0;
+    const auto continuing = [](const unsigned char *p, int len, int i) { return i < len && (p[i] & 0xC0) == 0x80; };
+    while (same > 0 && (continuing(pa, lenA, same) || continuing(pb, lenB, same)))
+        --same;
+    pa += same;
+    pb += same;
+    lenA -= same;
+    lenB -= same;
     if (const int quick = compareAscii(pa, lenA, pb, lenB); quick != 2)
         return quick;
     return compareWith(Utf8Reader{pa, pa + lenA}, Utf8Reader{pb, pb + lenB});

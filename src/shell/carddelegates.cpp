@@ -731,7 +731,7 @@ QSize WineCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     // Narrower than this the view scrolls sideways rather than cut labels.
     const QRect probe(0, 0, 4000, height);
     const QRect inner = cardInner(probe, m);
-    return QSize(wineLayout(inner, m, f).minimumWidth + probe.width() - inner.width(), height);
+    return QSize(layoutOf(inner, option.font, &wineLayout).minimumWidth + probe.width() - inner.width(), height);
 }
 
 void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -811,7 +811,7 @@ QSize BottleCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
     const int height = 2 * m.margin + 1 + 2 * m.pad + content;
     const QRect probe(0, 0, 4000, height);
     const QRect inner = cardInner(probe, m);
-    return QSize(bottleLayout(inner, m, f).minimumWidth + probe.width() - inner.width(), height);
+    return QSize(layoutOf(inner, option.font, &bottleLayout).minimumWidth + probe.width() - inner.width(), height);
 }
 
 QRect BottleCardDelegate::locationIconRect(const QStyleOptionViewItem &option) const

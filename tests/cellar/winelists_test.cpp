@@ -223,3 +223,43 @@ TEST_F(WineLists, FirstRowsOnlyWhenTheWinesAloneTellWhichComeFirst)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Title FROM WINE WHERE Id=%1").arg(rows.front().id)).toString(),
               scalar(QStringLiteral("SELECT Max(Title) FROM WINE WHERE Id_File=1")).toString());
 }
+
+// The short rows join only the tables their lines name; whatever a WHERE,
+// ORDER BY or sorted alias names is joined, and the rows stay the whole
+// list's.
+TEST_F(WineLists, ShortRowsJoinWhatTheirLinesName)
+{
+    const qint64 generated = generatedDossier(300);
+    const QString dossier = mainlists::wineFilter(generated);
+    const QStringList wheres{dossier, dossier + QStringLiteral(" AND WINE_REGION.Title IS NOT NULL"),
+                             dossier + QStringLiteral(" AND PURCHASECOMPAGNY.Id IS NOT NULL"),
+                             dossier + QStringLiteral(" AND (producer.Title<>'' OR WINE.Id_Producer IS NULL)")};
+    const QStringList orders{QStringLiteral("ORDER BY WINE.Title"), QStringLiteral("ORDER BY Country DESC"),
+                             QStringLiteral("ORDER BY [Appellation], PRODUCER.Title"), QStringLiteral("ORDER BY Quantity")};
+    for (const QString &where : wheres)
+        for (const QString &order : orders) {
+            QStringList lines = mainlists::wineMainList();
+            lines.replaceInStrings(mainlists::wineFilter(-1), where);
+            lines.last() = order;
+            const std::string what = QString(where + u' ' + order).toStdString();
+            QStringList ordered = lines;
+            ordered.last() += QStringLiteral(", WINE.Id");
+            const std::vector<mainlists::WineRow> whole = mainlists::wineRows(db().select(ordered.join(u'\n')));
+            const std::vector<mainlists::WineRow> rows = mainlists::wineRows(db(), lines);
+            ASSERT_EQ(rows.size(), whole.size()) << what;
+            ASSERT_GT(rows.size(), 0u) << what;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                ASSERT_EQ(rows[i].id, whole[i].id) << what << " " << i;
+                EXPECT_DOUBLE_EQ(rows[i].totals.quantity, whole[i].totals.quantity) << what;
+                EXPECT_NEAR(rows[i].totals.value, whole[i].totals.value, 1e-9) << what;
+                EXPECT_EQ(rows[i].alarm, whole[i].alarm) << what;
+            }
+        }
+    // The dossier's list in title order needs no geography, producer or
+    // supplier: a join costs a search per row.
+    QStringList plain = mainlists::wineMainList();
+    plain.replaceInStrings(mainlists::wineFilter(-1), dossier);
+    const QString statement = mainlists::wineRowsStatement(plain);
+    for (const char *table : {"WINE_COUNTRY", "WINE_REGION", "WINE_APPELLATION", "PRODUCER", "PURCHASECOMPAGNY"})
+        EXPECT_FALSE(statement.contains(QLatin1String(table))) << table;
+}

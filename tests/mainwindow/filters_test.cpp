@@ -20,6 +20,13 @@ class FilterBarTest : public MainWindowTest
 {
 protected:
     QString text(const char *field) const { return child<QLineEdit>(*m_form, field)->text(); }
+    // A criterion not set shows its name greyed.
+    bool greyed(const char *field) const
+    {
+        QLineEdit *box = child<QLineEdit>(*m_form, field);
+        box->ensurePolished();
+        return box->palette().color(QPalette::Text) == QColor(0x80, 0x80, 0x80);
+    }
     // Opens a field's list with its button and chooses the entry shown as entry.
     void choose(const char *button, const QString &entry)
     {
@@ -61,9 +68,12 @@ TEST_F(FilterBarTest, ACategoryWithAnApostrophe)
     show();
     prompt::clear();
     expectNotSet();
+    EXPECT_TRUE(greyed("Ed_Category"));
     choose("Btn_Category", QStringLiteral("Vin d'honneur"));
     EXPECT_TRUE(prompt::asked().isEmpty()) << prompt::lastText().toStdString();
     EXPECT_EQ(text("Ed_Category"), QStringLiteral("Vin d'honneur"));
+    EXPECT_FALSE(greyed("Ed_Category"));
+    EXPECT_TRUE(greyed("Ed_Color"));
     EXPECT_EQ(shownWines(), QList<qint64>{3});
     EXPECT_EQ(m_form->currentWine(), 3);
     EXPECT_EQ(m_form->bottleCards().cardCount(), count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=3")));
@@ -77,7 +87,55 @@ TEST_F(FilterBarTest, ACategoryWithAnApostrophe)
     EXPECT_LT(entries.indexOf(QStringLiteral("Champagne")), entries.indexOf(QStringLiteral("Vin d'honneur")));
     ASSERT_TRUE(pickEntry(QString()));
     EXPECT_EQ(text("Ed_Category"), filters::kCategory);
+    EXPECT_TRUE(greyed("Ed_Category"));
     EXPECT_EQ(m_form->wineCards().cardCount(), 11);
+}
+
+// A narrowed list of a large dossier shows its first cards, then reads the
+// rest; its alarm speaks for the whole dossier all along, a wine out of the
+// view included.
+TEST_F(FilterBarTest, ANarrowedLongListKeepsTheAlarmOfTheWholeDossier)
+{
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=NULL WHERE Id_File=1"));
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=1000 WHERE Id=3 AND Category<>'Champagne'"));
+    ASSERT_EQ(count(QStringLiteral("WINE"), QStringLiteral("AlarmStock=1000")), 1);
+    db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title, Category) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                             "i+1 FROM n WHERE i<6000) SELECT 1, 'Bulles ' || i, 'Champagne' FROM n"));
+    const int narrowed = count(QStringLiteral("WINE"), QStringLiteral("Id_File=1 AND Category='Champagne'"));
+    show();
+    choose("Btn_Category", QStringLiteral("Champagne"));
+    QWidget *alarm = child<QToolButton>(*m_form, "Btn_WineAlarm");
+    EXPECT_FALSE(alarm->isHidden());
+    ASSERT_LT(m_form->wineCards().cardCount(), narrowed); // the first cards only
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->wineCards().cardCount() == narrowed; }));
+    m_form->UpdateCommands();
+    EXPECT_FALSE(alarm->isHidden());
+}
+
+// A narrowed list takes the dossier's alarm from the last reading while the
+// database has not changed, and reads it again once it has.
+TEST_F(FilterBarTest, TheAlarmIsReadAgainOnceTheDatabaseChanged)
+{
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=NULL WHERE Id_File=1"));
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=1000, Category='' WHERE Id=3"));
+    db().exec(QStringLiteral("UPDATE WINE SET Category='' WHERE Category IN ('Champagne', 'Vin de voile')"));
+    db().exec(QStringLiteral("UPDATE WINE SET Category='Champagne' WHERE Id=4"));
+    db().exec(QStringLiteral("UPDATE WINE SET Category='Vin de voile' WHERE Id=5"));
+    show();
+    QWidget *alarm = child<QToolButton>(*m_form, "Btn_WineAlarm");
+    EXPECT_FALSE(alarm->isHidden());
+    choose("Btn_Category", QStringLiteral("Champagne"));
+    EXPECT_EQ(shownWines(), QList<qint64>{4});
+    EXPECT_FALSE(alarm->isHidden());
+
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=NULL WHERE Id=3"));
+    choose("Btn_Category", QStringLiteral("Vin de voile"));
+    EXPECT_EQ(shownWines(), QList<qint64>{5});
+    EXPECT_TRUE(alarm->isHidden());
+
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=1000 WHERE Id=3"));
+    choose("Btn_Category", QStringLiteral("Champagne"));
+    EXPECT_FALSE(alarm->isHidden());
 }
 
 TEST_F(FilterBarTest, TheVintageFiltersTheBottleLinesAndItsEmptyEntryClears)

@@ -20,6 +20,72 @@ TEST(FrenchText, SortsInDictionaryOrderAndIgnoresCase)
     EXPECT_NE(frenchCompare(u"ete", u"été"), 0);
 }
 
+// Statements sort with the collation on UTF-8 texts, which skips what two
+// texts begin with and compares plain ASCII without decoding: it must order
+// every pair as the comparison of the program's own texts does, whether they
+// part on an accent, inside a letter's bytes, on a ligature or on letter
+// case.
+TEST(FrenchText, StatementsCollateAsTheProgramCompares)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_TRUE(sqlfunctions::registerAll(db));
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT CASE WHEN ?1 = ?2 COLLATE FR THEN 0 WHEN ?1 < ?2 COLLATE FR THEN -1 ELSE 1 END", -1,
+                                 &st, nullptr),
+              SQLITE_OK);
+    const auto collated = [st](const QString &a, const QString &b) {
+        const QByteArray x = a.toUtf8(), y = b.toUtf8();
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, x.constData(), int(x.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, y.constData(), int(y.size()), SQLITE_TRANSIENT);
+        return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 99;
+    };
+    const auto sign = [](int n) { return (n > 0) - (n < 0); };
+    struct {
+        const char16_t *a, *b;
+        int order;
+    } cases[] = {
+        {u"Château b", u"Chateau a", 1},
+        {u"Chateau", u"Château", -1},
+        {u"é", u"è", 1},
+        {u"Élan", u"élan", 0},
+        {u"Œuvre", u"Oeuvre", 1},
+        {u"Œuvre", u"Oeuvres", -1},
+        {u"Châteaux", u"Château", 1},
+        {u"côte", u"Côte", 0},
+        {u"straße", u"strasse", 1},
+        {u"ab", u"abc", -1},
+        {u"日本", u"日", 1},
+        {u"", u"a", -1},
+    };
+    for (const auto &c : cases) {
+        const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
+        EXPECT_EQ(collated(a, b), c.order) << a.toStdString() << " / " << b.toStdString();
+        EXPECT_EQ(collated(b, a), -c.order) << b.toStdString() << " / " << a.toStdString();
+        EXPECT_EQ(sign(frenchCompare(a, b)), c.order) << a.toStdString() << " / " << b.toStdString();
+    }
+    // Texts that often share their beginning, from letters of one to four bytes.
+    const QStringList letters{QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("e"),  QStringLiteral("é"),
+                              QStringLiteral("É"), QStringLiteral("è"), QStringLiteral("o"),  QStringLiteral("œ"),
+                              QStringLiteral("Œ"), QStringLiteral("æ"), QStringLiteral("ß"),  QStringLiteral("s"),
+                              QStringLiteral(" "), QStringLiteral("ç"), QStringLiteral("日"), QStringLiteral("𝄞")};
+    QRandomGenerator random(7);
+    const auto text = [&] {
+        QString out = random.bounded(2) ? QStringLiteral("Château ") : QString();
+        for (int n = random.bounded(5); n > 0; --n)
+            out += letters[random.bounded(int(letters.size()))];
+        return out;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const QString a = text(), b = text();
+        ASSERT_EQ(collated(a, b), sign(frenchCompare(a, b))) << a.toStdString() << " / " << b.toStdString();
+        ASSERT_EQ(sign(frenchCompare(b, a)), -sign(frenchCompare(a, b))) << a.toStdString() << " / " << b.toStdString();
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 TEST(FrenchText, LikeIgnoresCaseOfAccentedLetters)
 {
     struct {
@@ -247,4 +313,31 @@ TEST(Connection, RefusesWhatIsNotADatabase)
     }
     EXPECT_FALSE(c.isOpen());
     EXPECT_THROW(c.openFile(dir.filePath(QStringLiteral("absent.mdb"))), DbError);
+}
+
+// What was read stays true while the stamp stays the same: reading leaves
+// it, a change made here or by another connection moves it, and so does the
+// file opened again, which starts its counts afresh.
+TEST_F(SqlTest, TheChangeStampMovesWithEveryChange)
+{
+    const auto stamp = db().changeStamp();
+    ASSERT_TRUE(stamp.has_value());
+    db().select(QStringLiteral("SELECT * FROM WINE"));
+    EXPECT_EQ(db().changeStamp(), stamp);
+
+    db().exec(QStringLiteral("UPDATE WINE SET AlarmStock=3 WHERE Id=1"));
+    const auto own = db().changeStamp();
+    EXPECT_NE(own, stamp);
+
+    Connection other;
+    other.openFile(db().fileName());
+    other.exec(QStringLiteral("UPDATE WINE SET AlarmStock=4 WHERE Id=1"));
+    const auto theirs = db().changeStamp();
+    EXPECT_NE(theirs, own);
+
+    const QString file = db().fileName();
+    db().close();
+    db().openFile(file);
+    EXPECT_NE(db().changeStamp(), theirs);
+    EXPECT_NE(db().changeStamp(), stamp);
 }
