@@ -27,8 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6sql6-sqlite, libgcab-1.0-0, libssl3, libcurl4, qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
 # ODBC mode (db.ini's Provider=ODBC), opening the manual and web pages in a
-# browser, and scanning pictures (SANE, opened on first use).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, libsqliteodbc, libodbcinst2, xdg-utils, libsane1")
+# browser, scanning pictures (SANE, opened on first use), and a faster
+# restore: libisal2's inflater, opened on first use, zlib's without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, libsqliteodbc, libodbcinst2, xdg-utils, libsane1, libisal2")
 
 # Every Debian package names its licence in its documentation folder.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-odbc libgl-dev qt6-translations-l10n
   libsqlite3-dev sqlite3 unixodbc unixodbc-dev odbcinst libsqliteodbc
   libgtest-dev libgmock-dev
-  libgcab-dev gcab cabextract libssl-dev zlib1g-dev
+  libgcab-dev gcab cabextract libssl-dev zlib1g-dev libisal-dev
   libjpeg62-turbo-dev libcurl4-openssl-dev libsane-dev libsane1 sane-utils python3
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra poppler-utils
   librsvg2-bin desktop-file-utils appstream groff-base dpkg-dev file

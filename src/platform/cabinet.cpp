@@ -12,11 +12,16 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 #include <zlib.h>
+
+#ifdef TONNEL_HAVE_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
 
 // Qt's keyword macro clashes with a GIO struct member.
 #undef signals
@@ -445,58 +450,173 @@ private:
     std::thread m_thread;
 };
 
+// Raw deflate streams inflated whole, after a preset window of history.
+class Inflater
+{
+public:
+    virtual ~Inflater() = default;
+    virtual QString name() const = 0;
+    // The size of what in inflates to in out (at most room bytes), or -1
+    // when the stream is damaged, cut or longer than that.
+    virtual qsizetype inflate(QByteArrayView in, char *out, size_t room, QByteArrayView history) = 0;
+};
+
+class ZlibInflater final : public Inflater
+{
+public:
+    ZlibInflater()
+    {
+        if (inflateInit2(&m_z, -MAX_WBITS) != Z_OK)
+            throw Error(QStringLiteral("Mémoire insuffisante pour lire l'archive."));
+    }
+    ~ZlibInflater() override { inflateEnd(&m_z); }
+    ZlibInflater(const ZlibInflater &) = delete;
+    ZlibInflater &operator=(const ZlibInflater &) = delete;
+
+    QString name() const override { return QStringLiteral("zlib"); }
+    qsizetype inflate(QByteArrayView in, char *out, size_t room, QByteArrayView history) override
+    {
+        inflateReset(&m_z);
+        if (!history.isEmpty()
+            && inflateSetDictionary(&m_z, reinterpret_cast<const Bytef *>(history.data()), uInt(history.size())) != Z_OK)
+            return -1;
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.data()));
+        m_z.avail_in = uInt(in.size());
+        m_z.next_out = reinterpret_cast<Bytef *>(out);
+        m_z.avail_out = uInt(room);
+        if (::inflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            return -1;
+        return qsizetype(room - m_z.avail_out);
+    }
+
+private:
+    z_stream m_z{};
+};
+
+#ifdef TONNEL_HAVE_ISAL
+// ISA-L's inflater, about twice as fast as zlib's on the program's
+// archives, from libisal.so.2 opened on the first extraction when it is
+// installed.
+#define TONNEL_ISAL_FUNCTIONS(X)                                                                                                 \
+    X(isal_inflate_init)                                                                                                         \
+    X(isal_inflate_reset)                                                                                                        \
+    X(isal_inflate_set_dict)                                                                                                     \
+    X(isal_inflate)
+
+struct Isal {
+#define TONNEL_ISAL_MEMBER(name) decltype(&::name) name = nullptr;
+    TONNEL_ISAL_FUNCTIONS(TONNEL_ISAL_MEMBER)
+#undef TONNEL_ISAL_MEMBER
+};
+
+// Null when the library or one of its functions is missing.
+const Isal *isal()
+{
+    static const std::optional<Isal> functions = []() -> std::optional<Isal> {
+        static LazyLibrary library("libisal.so.2", QStringLiteral("lecture rapide des archives"));
+        try {
+            Isal f;
+#define TONNEL_ISAL_RESOLVE(name) f.name = library.get<decltype(&::name)>(#name);
+            TONNEL_ISAL_FUNCTIONS(TONNEL_ISAL_RESOLVE)
+#undef TONNEL_ISAL_RESOLVE
+            return f;
+        } catch (const LazyLibrary::Missing &) {
+            return std::nullopt;
+        }
+    }();
+    return functions ? &*functions : nullptr;
+}
+
+class IsalInflater final : public Inflater
+{
+public:
+    explicit IsalInflater(const Isal &functions)
+        : m_f(functions)
+    {
+        m_f.isal_inflate_init(m_state.get());
+    }
+
+    QString name() const override { return QStringLiteral("ISA-L"); }
+    qsizetype inflate(QByteArrayView in, char *out, size_t room, QByteArrayView history) override
+    {
+        inflate_state *s = m_state.get();
+        m_f.isal_inflate_reset(s);
+        s->crc_flag = ISAL_DEFLATE;
+        if (!history.isEmpty()
+            && m_f.isal_inflate_set_dict(s, reinterpret_cast<uint8_t *>(const_cast<char *>(history.data())),
+                                         uint32_t(history.size()))
+                   != COMP_OK)
+            return -1;
+        s->next_in = reinterpret_cast<uint8_t *>(const_cast<char *>(in.data()));
+        s->avail_in = uint32_t(in.size());
+        s->next_out = reinterpret_cast<uint8_t *>(out);
+        s->avail_out = uint32_t(room);
+        if (m_f.isal_inflate(s) != ISAL_DECOMP_OK || s->block_state != ISAL_BLOCK_FINISH)
+            return -1;
+        return qsizetype(room - s->avail_out);
+    }
+
+private:
+    const Isal &m_f;
+    std::unique_ptr<inflate_state> m_state = std::make_unique<inflate_state>();
+};
+#endif
+
+std::atomic<bool> zlibForced{false};
+
+std::unique_ptr<Inflater> makeInflater()
+{
+#ifdef TONNEL_HAVE_ISAL
+    if (!zlibForced)
+        if (const Isal *f = isal())
+            return std::make_unique<IsalInflater>(*f);
+#endif
+    return std::make_unique<ZlibInflater>();
+}
+
 // MSZIP blocks: each a deflate stream of its own, after "CK", that may
 // refer back to the 32 KB of output before it.
 class MsZip
 {
 public:
-    MsZip()
-    {
-        if (inflateInit2(&m_z, -MAX_WBITS) != Z_OK)
-            throw Error(QStringLiteral("Mémoire insuffisante pour lire l'archive."));
-    }
-    ~MsZip() { inflateEnd(&m_z); }
-    MsZip(const MsZip &) = delete;
-    MsZip &operator=(const MsZip &) = delete;
-
     // The block's output, or empty when it is damaged.
     QByteArrayView inflateBlock(const char *in, size_t size, size_t expected)
     {
         if (size < 2 || in[0] != 'C' || in[1] != 'K' || expected > kBlock)
             return {};
-        std::vector<char> &out = m_out[m_current];
-        if (m_dictionarySize > 0) {
-            inflateReset(&m_z);
-            inflateSetDictionary(&m_z, reinterpret_cast<const Bytef *>(m_dictionary), uInt(m_dictionarySize));
-        }
-        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in + 2));
-        m_z.avail_in = uInt(size - 2);
-        m_z.next_out = reinterpret_cast<Bytef *>(out.data());
-        m_z.avail_out = uInt(kBlock);
-        if (inflate(&m_z, Z_FINISH) != Z_STREAM_END || kBlock - m_z.avail_out != expected)
+        char *out = m_out[m_current].data();
+        const qsizetype n = m_inflater->inflate(QByteArrayView(in + 2, qsizetype(size - 2)), out, kBlock, m_history);
+        if (n < 0 || size_t(n) != expected)
             return {};
-        // A full block is the whole window the next one may refer to.
-        if (expected == kBlock) {
-            m_dictionary = out.data();
-            m_dictionarySize = kBlock;
-        } else {
-            uInt n = uInt(kBlock);
-            inflateGetDictionary(&m_z, reinterpret_cast<Bytef *>(m_window.data()), &n);
-            m_dictionary = m_window.data();
-            m_dictionarySize = n;
-        }
+        keepHistory(QByteArrayView(out, n));
         m_current ^= 1;
-        return QByteArrayView(out.data(), qsizetype(expected));
+        return QByteArrayView(out, n);
     }
 
 private:
     static constexpr size_t kBlock = 32768;
-    z_stream m_z{};
+
+    // The last 32 KB of output, which the next block may refer to.
+    void keepHistory(QByteArrayView output)
+    {
+        // A full block is the whole window: it stays in its buffer while the
+        // next block goes to the other one.
+        if (size_t(output.size()) == kBlock) {
+            m_history = output;
+            return;
+        }
+        const qsizetype kept = std::min(m_history.size(), qsizetype(kBlock) - output.size());
+        if (kept > 0) // may overlap: the history can be the window itself
+            std::memmove(m_window.data(), m_history.data() + m_history.size() - kept, size_t(kept));
+        std::memcpy(m_window.data() + kept, output.data(), size_t(output.size()));
+        m_history = QByteArrayView(m_window.data(), kept + output.size());
+    }
+
+    std::unique_ptr<Inflater> m_inflater = makeInflater();
     std::vector<char> m_out[2] = {std::vector<char>(kBlock), std::vector<char>(kBlock)};
     std::vector<char> m_window = std::vector<char>(kBlock);
     int m_current = 0;
-    const char *m_dictionary = nullptr;
-    size_t m_dictionarySize = 0;
+    QByteArrayView m_history;
 };
 
 struct StreamedItem {
@@ -667,6 +787,16 @@ bool extractStreamed(const QString &archive, const QString &folder, const ItemCa
     if (current < items.size())
         in.damaged();
     return true;
+}
+
+void forceZlibInflater(bool forced)
+{
+    zlibForced = forced;
+}
+
+QString inflaterName()
+{
+    return makeInflater()->name();
 }
 
 void compressFile(const QString &file, const QString &archive)

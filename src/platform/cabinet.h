@@ -58,6 +58,13 @@ using KeepCallback = std::function<bool(int index, const QString &name)>;
 bool extractStreamed(const QString &archive, const QString &folder, const ItemCallback &onItem, const BytesCallback &onBytes,
                      const KeepCallback &keep = {});
 
+// The one-pass extraction inflates MSZIP blocks with ISA-L when libisal.so.2
+// can be opened (on the first extraction), with zlib otherwise: the same
+// bytes, ISA-L's about twice as fast. The inflater the next extraction uses,
+// "ISA-L" or "zlib"; and zlib's forced, so that tests can compare the two.
+QString inflaterName();
+void forceZlibInflater(bool forced);
+
 // An archive holding only that file, under its own name.
 void compressFile(const QString &file, const QString &archive);
 // Writes the first item of the archive to target.

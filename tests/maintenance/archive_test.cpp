@@ -16,6 +16,7 @@
 #include <QtEndian>
 #include <functional>
 #include <sqlite3.h>
+#include <zlib.h>
 
 namespace {
 
@@ -51,6 +52,80 @@ bool sql(const QString &file, const char *statements)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A block's checksum: its bytes taken four at a time, little-endian, and
+// xored; the last one to three bytes first-is-highest; then its two sizes.
+quint32 blockChecksum(const QByteArray &data, const char sizes[4])
+{
+    const auto fold = [](const char *p, qsizetype n, quint32 sum) {
+        for (; n >= 4; p += 4, n -= 4)
+            sum ^= qFromLittleEndian<quint32>(p);
+        quint32 last = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            last = (last << 8) | quint8(p[i]);
+        return sum ^ last;
+    };
+    return fold(sizes, 4, fold(data.constData(), data.size(), 0));
+}
+
+// A one-folder MSZIP archive as other writers make it: each block may refer
+// back to the 32 KB of output before it, and blocks take the sizes given in
+// turn, so that the history of a short block reaches into the ones before.
+QByteArray crossBlockArchive(const QList<QPair<QByteArray, QByteArray>> &files, const QList<int> &blockSizes)
+{
+    QByteArray all;
+    for (const auto &f : files)
+        all += f.second;
+    QByteArray blocks;
+    int count = 0;
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    for (qsizetype at = 0; at < all.size(); ++count) {
+        const qsizetype size = std::min<qsizetype>(blockSizes[count % blockSizes.size()], all.size() - at);
+        deflateReset(&z);
+        const qsizetype from = std::max<qsizetype>(0, at - 32768);
+        if (at > from)
+            deflateSetDictionary(&z, reinterpret_cast<const Bytef *>(all.constData() + from), uInt(at - from));
+        QByteArray packed(qsizetype(deflateBound(&z, uLong(size))), Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef *>(all.data() + at);
+        z.avail_in = uInt(size);
+        z.next_out = reinterpret_cast<Bytef *>(packed.data());
+        z.avail_out = uInt(packed.size());
+        EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+        packed.truncate(packed.size() - qsizetype(z.avail_out));
+        packed.prepend("CK");
+        char head[8] = {};
+        qToLittleEndian<quint16>(quint16(packed.size()), head + 4);
+        qToLittleEndian<quint16>(quint16(size), head + 6);
+        qToLittleEndian<quint32>(blockChecksum(packed, head + 4), head);
+        blocks += QByteArray(head, 8) + packed;
+        at += size;
+    }
+    deflateEnd(&z);
+
+    QByteArray entries;
+    quint32 offset = 0;
+    for (const auto &f : files) {
+        char entry[16] = {};
+        qToLittleEndian<quint32>(quint32(f.second.size()), entry);
+        qToLittleEndian<quint32>(offset, entry + 4);
+        entries += QByteArray(entry, 16) + f.first + '\0';
+        offset += quint32(f.second.size());
+    }
+    char header[36 + 8] = {};
+    std::memcpy(header, "MSCF", 4);
+    const quint32 dataAt = quint32(sizeof header + entries.size());
+    qToLittleEndian<quint32>(quint32(dataAt + blocks.size()), header + 8);
+    qToLittleEndian<quint32>(quint32(sizeof header), header + 16);
+    header[24] = 3;
+    header[25] = 1;
+    qToLittleEndian<quint16>(1, header + 26);
+    qToLittleEndian<quint16>(quint16(files.size()), header + 28);
+    qToLittleEndian<quint32>(dataAt, header + 36);
+    qToLittleEndian<quint16>(quint16(count), header + 40);
+    qToLittleEndian<quint16>(1, header + 42);
+    return QByteArray(header, sizeof header) + entries + blocks;
 }
 
 } // namespace
@@ -182,6 +257,96 @@ TEST(StreamedExtraction, DamagedArchivesFailAndOtherShapesAreLeftAlone)
         } catch (const cabinet::Error &e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("endommagée"))) << e.message().toStdString();
         }
+    }
+}
+
+// ISA-L's inflater and zlib's give the same bytes on blocks that refer back
+// to the ones before: the library's on full blocks (it takes only the block
+// before as history), those written on blocks of uneven sizes (whose history
+// spans several); and they refuse a damaged block with the same message.
+TEST(StreamedExtraction, BothInflatersGiveTheSameBytesAndRefuseTheSameDamage)
+{
+    QTemporaryDir dir;
+    // Random bytes repeated: only back references across blocks make them small.
+    const QByteArray pattern = randomBytes(20000, 6);
+    const QList<QPair<QByteArray, QByteArray>> files{
+        {"a.dat", pattern.repeated(3) + repetitive(50000)},
+        {"b.dat", pattern.repeated(4)},
+        {"c.dat", repetitive(7)},
+        {"d.dat", repetitive(90000) + pattern.repeated(2)},
+    };
+    qsizetype total = 0;
+    for (const auto &f : files)
+        total += f.second.size();
+    struct Inflater {
+        QString name;
+        bool zlibForced;
+    };
+#ifdef TONNEL_HAVE_ISAL
+    const std::vector<Inflater> inflaters{{QStringLiteral("ISA-L"), false}, {QStringLiteral("zlib"), true}};
+#else
+    const std::vector<Inflater> inflaters{{QStringLiteral("zlib"), false}, {QStringLiteral("zlib"), true}};
+#endif
+    struct Shape {
+        const char *name;
+        QList<int> blockSizes;
+        bool libraryReads;
+    };
+    const std::vector<Shape> shapes{
+        {"full blocks", {32768}, true},
+        {"uneven blocks", {32768, 1000, 32768, 20000, 5, 32768, 32768, 300}, false},
+    };
+    for (const Shape &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const QByteArray whole = crossBlockArchive(files, shape.blockSizes);
+        ASSERT_LT(whole.size(), total / 4) << "the blocks do not refer back";
+        const QString work = dir.filePath(QLatin1String(shape.name));
+        const QString archive = work + QStringLiteral("/history.cab");
+        writeFile(archive, whole);
+        const QString lib = work + QStringLiteral("/lib");
+        if (shape.libraryReads) {
+            QDir().mkpath(lib);
+            cabinet::extractAll(archive, lib);
+        }
+        // A block past the first with its bytes overwritten.
+        const quint32 dataAt = qFromLittleEndian<quint32>(whole.constData() + 36);
+        const qsizetype second = qsizetype(dataAt) + 8 + qFromLittleEndian<quint16>(whole.constData() + dataAt + 4);
+        QByteArray damaged = whole;
+        for (qsizetype i = second + 8 + 2; i < second + 8 + 60; ++i)
+            damaged[i] = char(0xa5);
+        const QString damagedArchive = work + QStringLiteral("/damaged.cab");
+        writeFile(damagedArchive, damaged);
+
+        QStringList refusals;
+        for (const Inflater &inflater : inflaters) {
+            SCOPED_TRACE(inflater.name.toStdString() + (inflater.zlibForced ? " forced" : ""));
+            cabinet::forceZlibInflater(inflater.zlibForced);
+            EXPECT_EQ(cabinet::inflaterName(), inflater.name);
+            const QString ours = work + u'/' + inflater.name + QString::number(inflater.zlibForced);
+            QDir().mkpath(ours);
+            QList<QByteArray> handed(files.size());
+            ASSERT_TRUE(cabinet::extractStreamed(
+                archive, ours, {}, [&](int index, const char *data, qsizetype size) { handed[index].append(data, size); }));
+            EXPECT_EQ(filesIn(ours).size(), files.size());
+            for (int i = 0; i < files.size(); ++i) {
+                const QString name = QString::fromLatin1(files[i].first);
+                if (shape.libraryReads) {
+                    EXPECT_EQ(readFile(lib + u'/' + name), files[i].second) << i;
+                }
+                EXPECT_EQ(readFile(ours + u'/' + name), files[i].second) << i;
+                EXPECT_EQ(handed[i], files[i].second) << i;
+            }
+            try {
+                cabinet::extractStreamed(damagedArchive, ours, {}, {});
+                ADD_FAILURE() << "no error";
+            } catch (const cabinet::Error &e) {
+                refusals << e.message();
+            }
+        }
+        cabinet::forceZlibInflater(false);
+        ASSERT_EQ(refusals.size(), 2);
+        EXPECT_TRUE(refusals[0].contains(QStringLiteral("endommagée"))) << refusals[0].toStdString();
+        EXPECT_EQ(refusals[0], refusals[1]);
     }
 }
 

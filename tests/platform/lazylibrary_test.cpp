@@ -2,8 +2,10 @@
 #include "platform/cabinet.h"
 #include "platform/lazylibrary.h"
 #include "platform/smtp.h"
+#include "support/files.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +38,21 @@ TEST(LazyLibrary, TheArchiveLibraryIsOpenedByTheFirstArchive)
     EXPECT_FALSE(mapped("libgio"));
     EXPECT_THROW(cabinet::list(QStringLiteral("/nonexistent/archive.bkp")), cabinet::Error);
     EXPECT_TRUE(mapped("libgcab"));
+}
+
+// Nor is ISA-L's inflater: the first one-pass extraction opens it, when it
+// is installed.
+TEST(LazyLibrary, TheInflaterLibraryIsOpenedByTheFirstExtraction)
+{
+    EXPECT_FALSE(mapped("libisal"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("vin.txt"));
+    writeFile(file, QByteArray("Château d'essai\n").repeated(100));
+    const QString archive = dir.filePath(QStringLiteral("a.cab"));
+    cabinet::write(archive, {{file, QStringLiteral("vin.txt")}});
+    EXPECT_FALSE(mapped("libisal"));
+    ASSERT_TRUE(cabinet::extractStreamed(archive, dir.path(), {}, {}));
+    EXPECT_EQ(mapped("libisal"), cabinet::inflaterName() == u"ISA-L");
 }
 
 // Nor are the e-mail library (and the twenty-odd libraries it needs) and
