@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <atomic>
 #include <cstring>
 #include <sqlite3.h>
 #include <utility>
@@ -161,7 +162,7 @@ void Connection::openFile(const QString &path, Origin origin)
         sqlite3_close(db);
         throw error;
     }
-    static qint64 openings = 0;
+    static std::atomic<qint64> openings = 0;
     m_sqlite = db;
     m_file = path;
     m_opening = ++openings;
