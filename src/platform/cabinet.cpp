@@ -54,27 +54,19 @@ namespace {
     X(gcab_file_set_extract_name)
 
 struct Gcab {
-#define TONNEL_CAB_MEMBER(name) decltype(&::name) name = nullptr;
-    TONNEL_CAB_FUNCTIONS(TONNEL_CAB_MEMBER)
-#undef TONNEL_CAB_MEMBER
-
-    Gcab()
-    {
-        static LazyLibrary library("libgcab-1.0.so.0", QStringLiteral("archives de sauvegarde"));
-        try {
-#define TONNEL_CAB_RESOLVE(name) name = library.get<decltype(&::name)>(#name);
-            TONNEL_CAB_FUNCTIONS(TONNEL_CAB_RESOLVE)
-#undef TONNEL_CAB_RESOLVE
-        } catch (const LazyLibrary::Missing &e) {
-            throw Error(e.message());
-        }
-    }
+    TONNEL_CAB_FUNCTIONS(TONNEL_LAZY_MEMBER)
+    explicit Gcab(LazyLibrary &library) { TONNEL_CAB_FUNCTIONS(TONNEL_LAZY_RESOLVE) }
 };
 
 const Gcab &gcab()
 {
-    static const Gcab functions;
-    return functions;
+    static LazyLibrary library("libgcab-1.0.so.0", QStringLiteral("archives de sauvegarde"));
+    try {
+        static const Gcab functions(library);
+        return functions;
+    } catch (const LazyLibrary::Missing &e) {
+        throw Error(e.message());
+    }
 }
 
 template <typename T>
@@ -504,9 +496,8 @@ private:
     X(isal_inflate)
 
 struct Isal {
-#define TONNEL_ISAL_MEMBER(name) decltype(&::name) name = nullptr;
-    TONNEL_ISAL_FUNCTIONS(TONNEL_ISAL_MEMBER)
-#undef TONNEL_ISAL_MEMBER
+    TONNEL_ISAL_FUNCTIONS(TONNEL_LAZY_MEMBER)
+    explicit Isal(LazyLibrary &library) { TONNEL_ISAL_FUNCTIONS(TONNEL_LAZY_RESOLVE) }
 };
 
 // Null when the library or one of its functions is missing.
@@ -515,11 +506,7 @@ const Isal *isal()
     static const std::optional<Isal> functions = []() -> std::optional<Isal> {
         static LazyLibrary library("libisal.so.2", QStringLiteral("lecture rapide des archives"));
         try {
-            Isal f;
-#define TONNEL_ISAL_RESOLVE(name) f.name = library.get<decltype(&::name)>(#name);
-            TONNEL_ISAL_FUNCTIONS(TONNEL_ISAL_RESOLVE)
-#undef TONNEL_ISAL_RESOLVE
-            return f;
+            return Isal(library);
         } catch (const LazyLibrary::Missing &) {
             return std::nullopt;
         }

@@ -1,4 +1,6 @@
 #pragma once
+#include "lazylibrary.h"
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
@@ -21,9 +23,8 @@ namespace cryptolib {
     X(PKCS5_PBKDF2_HMAC)
 
 struct Functions {
-#define TONNEL_CRYPTO_MEMBER(name) decltype(&::name) name = nullptr;
-    TONNEL_CRYPTO_FUNCTIONS(TONNEL_CRYPTO_MEMBER)
-#undef TONNEL_CRYPTO_MEMBER
+    TONNEL_CRYPTO_FUNCTIONS(TONNEL_LAZY_MEMBER)
+    explicit Functions(LazyLibrary &library) { TONNEL_CRYPTO_FUNCTIONS(TONNEL_LAZY_RESOLVE) }
 };
 
 const Functions &functions();

@@ -47,3 +47,13 @@ private:
     std::once_flag m_opened;
     void *m_handle = nullptr;
 };
+
+// A table of a library's functions, each typed from its declaration:
+//   #define FOO_FUNCTIONS(X) X(foo_open) X(foo_close)
+//   struct Foo {
+//       FOO_FUNCTIONS(TONNEL_LAZY_MEMBER)
+//       explicit Foo(LazyLibrary &library) { FOO_FUNCTIONS(TONNEL_LAZY_RESOLVE) }
+//   };
+// The constructor throws LazyLibrary::Missing as get() does.
+#define TONNEL_LAZY_MEMBER(name) decltype(&::name) name = nullptr;
+#define TONNEL_LAZY_RESOLVE(name) name = library.get<decltype(&::name)>(#name);

@@ -32,27 +32,19 @@ namespace {
     X(sane_strstatus)
 
 struct Sane {
-#define TONNEL_SANE_MEMBER(name) decltype(&::name) name = nullptr;
-    TONNEL_SANE_FUNCTIONS(TONNEL_SANE_MEMBER)
-#undef TONNEL_SANE_MEMBER
-
-    Sane()
-    {
-        static LazyLibrary library("libsane.so.1", QStringLiteral("numérisation"));
-        try {
-#define TONNEL_SANE_RESOLVE(name) name = library.get<decltype(&::name)>(#name);
-            TONNEL_SANE_FUNCTIONS(TONNEL_SANE_RESOLVE)
-#undef TONNEL_SANE_RESOLVE
-        } catch (const LazyLibrary::Missing &e) {
-            throw Error(e.message());
-        }
-    }
+    TONNEL_SANE_FUNCTIONS(TONNEL_LAZY_MEMBER)
+    explicit Sane(LazyLibrary &library) { TONNEL_SANE_FUNCTIONS(TONNEL_LAZY_RESOLVE) }
 };
 
 const Sane &sane()
 {
-    static const Sane functions;
-    return functions;
+    static LazyLibrary library("libsane.so.1", QStringLiteral("numérisation"));
+    try {
+        static const Sane functions(library);
+        return functions;
+    } catch (const LazyLibrary::Missing &e) {
+        throw Error(e.message());
+    }
 }
 
 QString statusText(SANE_Status status)

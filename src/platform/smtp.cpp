@@ -38,27 +38,19 @@ namespace {
     X(curl_slist_free_all)
 
 struct Curl {
-#define TONNEL_CURL_MEMBER(name) decltype(&::name) name = nullptr;
-    TONNEL_CURL_FUNCTIONS(TONNEL_CURL_MEMBER)
-#undef TONNEL_CURL_MEMBER
-
-    Curl()
-    {
-        static LazyLibrary library("libcurl.so.4", QStringLiteral("envoi des messages"));
-        try {
-#define TONNEL_CURL_RESOLVE(name) name = library.get<decltype(&::name)>(#name);
-            TONNEL_CURL_FUNCTIONS(TONNEL_CURL_RESOLVE)
-#undef TONNEL_CURL_RESOLVE
-        } catch (const LazyLibrary::Missing &e) {
-            throw Error(e.message());
-        }
-    }
+    TONNEL_CURL_FUNCTIONS(TONNEL_LAZY_MEMBER)
+    explicit Curl(LazyLibrary &library) { TONNEL_CURL_FUNCTIONS(TONNEL_LAZY_RESOLVE) }
 };
 
 const Curl &curl()
 {
-    static const Curl functions;
-    return functions;
+    static LazyLibrary library("libcurl.so.4", QStringLiteral("envoi des messages"));
+    try {
+        static const Curl functions(library);
+        return functions;
+    } catch (const LazyLibrary::Missing &e) {
+        throw Error(e.message());
+    }
 }
 
 struct EasyDeleter {
