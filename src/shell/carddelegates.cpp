@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -56,9 +58,17 @@ QFont scaled(const QFont &base, qreal factor, QFont::Weight weight = QFont::Norm
 
 // Widths rounded up: elidedText measures in fractions, and a label measured
 // a fraction short would lose its last letter.
+// Each card measures the same few labels: they are measured once.
 int textWidth(const QFont &font, const QString &text)
 {
-    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+    static QHash<QString, int> widths;
+    const QString key = text + QChar(0) + font.key();
+    const auto found = widths.constFind(key);
+    if (found != widths.constEnd())
+        return *found;
+    if (widths.size() > 1000)
+        widths.clear();
+    return *widths.insert(key, int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1);
 }
 
 struct Fonts {
@@ -188,13 +198,97 @@ QString wholeNumber(const QVariant &value)
     return ok ? QString::number(qint64(d)) : value.toString();
 }
 
+// A line of text shaped once for a font and a device: measured and drawn
+// from the same layout, where QPainter::drawText after an elision shapes it
+// twice. Placed as QPainter::drawText places a single line.
+class ShapedLine
+{
+public:
+    ShapedLine(const QString &text, const QFont &font, QPaintDevice *device)
+        : m_layout(text, font, device)
+    {
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        m_layout.setTextOption(option);
+        m_layout.setCacheEnabled(true);
+        m_layout.beginLayout();
+        m_line = m_layout.createLine();
+        m_line.setLineWidth(0x01000000);
+        m_line.setPosition(QPointF(0, 0));
+        m_layout.endLayout();
+        m_advance = m_line.horizontalAdvance();
+        m_natural = m_line.naturalTextWidth();
+        m_height = m_line.ascent() + m_line.descent();
+    }
+
+    qreal advance() const { return m_advance; }
+
+    void draw(QPainter *p, const QRectF &r, Qt::Alignment alignment) const
+    {
+        qreal y = 0, boundsX = 0, x = 0;
+        if (alignment & Qt::AlignBottom)
+            y = r.height() - m_height;
+        else if (alignment & Qt::AlignVCenter)
+            y = (r.height() - m_height) / 2;
+        if (alignment & Qt::AlignRight) {
+            boundsX = r.width() - m_natural;
+            x = r.width() - m_advance;
+        } else if (alignment & Qt::AlignHCenter) {
+            boundsX = (r.width() - m_natural) / 2;
+            x = (r.width() - m_advance) / 2;
+        }
+        const bool clip = !r.contains(QRectF(r.x() + boundsX, r.y() + y, m_natural, m_height));
+        if (clip) {
+            p->save();
+            p->setClipRect(r, Qt::IntersectClip);
+        }
+        m_line.draw(p, QPointF(r.x() + x, r.y() + y));
+        if (clip)
+            p->restore();
+    }
+
+private:
+    QTextLayout m_layout;
+    QTextLine m_line;
+    qreal m_advance = 0, m_natural = 0, m_height = 0;
+};
+
+// The labels every card repeats are shaped once for all of them; a card's
+// own texts are shaped again only when it scrolls back after many others.
+const ShapedLine &shapedLine(QPainter *p, const QString &text, const QFont &font)
+{
+    static std::unordered_map<QString, std::unique_ptr<ShapedLine>> lines;
+    QPaintDevice *device = p->device();
+    const QString key = text + QChar(0) + font.key() + QChar(0) + QString::number(device ? device->logicalDpiY() : 0);
+    auto found = lines.find(key);
+    if (found == lines.end()) {
+        if (lines.size() > 1000)
+            lines.clear();
+        found = lines.emplace(key, std::make_unique<ShapedLine>(text, font, device)).first;
+    }
+    return *found->second;
+}
+
+// One line, elided on the right when it is too long.
 void drawText(QPainter *p, const QRect &rect, const QString &text, const QFont &font, const QColor &color,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     if (rect.width() <= 0 || text.isEmpty())
         return;
-    p->setFont(font);
     p->setPen(color);
+    // What QPainter would change first: line breaks, tabs, length variants.
+    const bool plain = p->layoutDirection() == Qt::LeftToRight
+                       && std::none_of(text.begin(), text.end(), [](QChar c) {
+                              return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c);
+                          });
+    if (plain) {
+        const ShapedLine &line = shapedLine(p, text, font);
+        if (line.advance() <= rect.width()) {
+            line.draw(p, rect, alignment);
+            return;
+        }
+    }
+    p->setFont(font);
     p->drawText(rect, int(alignment) | Qt::TextSingleLine, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
