@@ -363,7 +363,7 @@ QRect drawCard(QPainter *p, const QStyleOptionViewItem &option, const Metrics &m
         QPainterPath clip;
         clip.addRoundedRect(sheet, m.radius, m.radius);
         p->save();
-        p->setClipPath(clip);
+        p->setClipPath(clip, Qt::IntersectClip);
         p->fillRect(QRectF(sheet.left(), sheet.top(), std::max(3.0, m.line * 0.25), sheet.height()), c.accent);
         p->restore();
     }
@@ -372,34 +372,66 @@ QRect drawCard(QPainter *p, const QStyleOptionViewItem &option, const Metrics &m
 
 // What every card of a size and state has alike (the pane's ground, the
 // shadow, the sheet, what decor adds) is drawn once into a picture, then
-// copied: cards are painted again at every step of a scroll.
-void drawSheet(QPainter *p, const QStyleOptionViewItem &option, const QString &kind,
+// copied: cards are painted again at every step of a scroll. Between its
+// decorated ends, over [plainFrom, plainTo) from its left, a card is the
+// same column after column: the picture holds its two ends and one column
+// of that stretch, a fraction of the whole card to make, and the stretch
+// is filled row by row in that column's colours.
+void drawSheet(QPainter *p, const QStyleOptionViewItem &option, const QString &kind, int plainFrom, int plainTo,
                const std::function<void(QPainter *, const QStyleOptionViewItem &)> &decor)
 {
     const qreal ratio = pixelRatio(p);
+    const int width = option.rect.width(), height = option.rect.height();
+    // On an opaque ground the picture needs no alpha: it is then copied,
+    // not blended, at every paint; its rows are then plain colours too.
+    const QColor ground = option.palette.color(QPalette::Window);
+    const bool opaque = ground.alpha() == 255;
+    const bool stretched = opaque && ratio == 1.0 && plainFrom > 0 && plainTo - plainFrom > 1 && plainTo < width;
+    const int left = stretched ? plainFrom + 1 : width; // the left end and one plain column
+    const int right = stretched ? width - plainTo : 0;
     const auto state = int(option.state & (QStyle::State_Selected | QStyle::State_MouseOver));
-    const QString key = QStringLiteral("sheet/%1/%2x%3/%4/%5/%6/%7")
+    const QString key = QStringLiteral("sheet/%1/%2x%3/%4+%5/%6/%7/%8/%9")
                             .arg(kind)
-                            .arg(option.rect.width())
-                            .arg(option.rect.height())
+                            .arg(width)
+                            .arg(height)
+                            .arg(left)
+                            .arg(right)
                             .arg(ratio)
                             .arg(state)
                             .arg(option.palette.cacheKey())
                             .arg(option.font.key());
-    p->drawImage(option.rect.topLeft(), cached(key, [&] {
-                     QStyleOptionViewItem local = option;
-                     local.rect.moveTo(0, 0);
-                     // On an opaque ground the picture needs no alpha: it is then
-                     // copied, not blended, at every paint.
-                     const QColor ground = option.palette.color(QPalette::Window);
-                     const bool opaque = ground.alpha() == 255;
-                     QImage image(local.rect.size() * ratio, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-                     image.setDevicePixelRatio(ratio);
-                     image.fill(opaque ? ground : QColor(Qt::transparent));
-                     QPainter painter(&image);
-                     decor(&painter, local);
-                     return image;
-                 }));
+    const QImage picture = cached(key, [&] {
+        QStyleOptionViewItem local = option;
+        local.rect.moveTo(0, 0);
+        QImage image(QSize(left + right, height) * ratio, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(opaque ? ground : QColor(Qt::transparent));
+        QPainter painter(&image);
+        painter.setClipRect(QRect(0, 0, left, height));
+        decor(&painter, local);
+        if (right > 0) {
+            // The right end, moved against the left one.
+            painter.setClipRect(QRect(left, 0, right, height));
+            painter.translate(left - plainTo, 0);
+            decor(&painter, local);
+        }
+        return image;
+    });
+    const QPoint at = option.rect.topLeft();
+    if (right == 0) {
+        p->drawImage(at, picture);
+        return;
+    }
+    p->drawImage(at, picture, QRect(0, 0, plainFrom, height));
+    p->drawImage(QPoint(at.x() + plainTo, at.y()), picture, QRect(left, 0, right, height));
+    for (int y = 0; y < height;) {
+        const QRgb colour = picture.pixel(plainFrom, y);
+        int end = y + 1;
+        while (end < height && picture.pixel(plainFrom, end) == colour)
+            ++end;
+        p->fillRect(QRect(at.x() + plainFrom, at.y() + y, plainTo - plainFrom, end - y), QColor(colour));
+        y = end;
+    }
 }
 
 // Drinking status: 1 too young (hourglass), 2 past its time (warning),
@@ -736,10 +768,13 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const Metrics m(option.font);
     const Fonts f(option.font);
     const qreal ratio = pixelRatio(painter);
+    const WineLayout l = layoutOf(cardInner(option.rect, m), option.font, &wineLayout);
     // The card with the picture's soft frame and the stock's side, in red
-    // with a faint red ground when below the alarm level.
-    drawSheet(painter, option, card->alarm ? QStringLiteral("wine-alarm") : QStringLiteral("wine"),
-              [&](QPainter *p, const QStyleOptionViewItem &o) {
+    // with a faint red ground when below the alarm level; plain between the
+    // frame and the stock's divider.
+    const int x = option.rect.left();
+    drawSheet(painter, option, card->alarm ? QStringLiteral("wine-alarm") : QStringLiteral("wine"), l.thumbnail.right() + 2 - x,
+              l.stock.left() - m.gap / 2 - 1 - x, [&](QPainter *p, const QStyleOptionViewItem &o) {
                   const WineLayout at = wineLayout(drawCard(p, o, m, c), m, f);
                   p->setPen(QPen(mix(c.border, c.card, 0.35), 1.0));
                   p->setBrush(mix(c.card, c.background, 0.55));
@@ -751,7 +786,6 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                       p->drawRoundedRect(QRectF(at.stock).adjusted(m.pad / 2.0, 0, 0, 0), m.radius, m.radius);
                   }
               });
-    const WineLayout l = layoutOf(cardInner(option.rect, m), option.font, &wineLayout);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
@@ -839,11 +873,14 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     const Metrics m(option.font);
     const Fonts f(option.font);
-    drawSheet(painter, option, QStringLiteral("bottle"), [&](QPainter *p, const QStyleOptionViewItem &o) {
-        const BottleLayout at = bottleLayout(drawCard(p, o, m, c), m, f);
-        drawDivider(p, at.quantity.left() - m.gap / 2, at.inner, c);
-    });
     const BottleLayout l = layoutOf(cardInner(option.rect, m), option.font, &bottleLayout);
+    // Plain from the inside of the card to the quantity's divider.
+    const int x = option.rect.left();
+    drawSheet(painter, option, QStringLiteral("bottle"), l.inner.left() - x, l.quantity.left() - m.gap / 2 - 1 - x,
+              [&](QPainter *p, const QStyleOptionViewItem &o) {
+                  const BottleLayout at = bottleLayout(drawCard(p, o, m, c), m, f);
+                  drawDivider(p, at.quantity.left() - m.gap / 2, at.inner, c);
+              });
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
