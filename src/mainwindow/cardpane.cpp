@@ -103,13 +103,16 @@ void CardPane::makeGrid(const char *name)
 
 void CardPane::addButtons(const CommandSet &set, std::initializer_list<Button> buttons)
 {
+    // Worded buttons keep the size of the push buttons they look like; the
+    // sort icon stays small. One push button measures them all.
+    QPushButton measure;
     for (const Button &b : buttons) {
         QToolButton *button = set.button(b.name, QLatin1String(b.action), this);
         button->setFocusPolicy(Qt::NoFocus);
-        // Worded buttons keep the size of the push buttons they look like;
-        // the sort icon stays small.
-        if (button->text().size() > 1)
-            button->setMinimumSize(QPushButton(button->text()).sizeHint());
+        if (button->text().size() > 1) {
+            measure.setText(button->text());
+            button->setMinimumSize(measure.sizeHint());
+        }
         m_head->addWidget(button);
     }
 }
