@@ -85,6 +85,18 @@ struct Fonts {
     }
 };
 
+// Made once for the view's font: fresh fonts would each look their font
+// engine up again at every card painted.
+const Fonts &fontsFor(const QFont &base)
+{
+    static std::unordered_map<QString, Fonts> fonts;
+    const QString key = base.key();
+    auto found = fonts.find(key);
+    if (found == fonts.end())
+        found = fonts.emplace(key, Fonts(base)).first;
+    return found->second;
+}
+
 QColor mix(const QColor &a, const QColor &b, qreal t)
 {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
@@ -749,7 +761,7 @@ Layout layoutOf(const QRect &inner, const QFont &font, Layout (*make)(const QRec
     if (found == layouts.constEnd()) {
         if (layouts.size() > 64)
             layouts.clear();
-        found = layouts.insert(key, make(QRect(QPoint(), inner.size()), Metrics(font), Fonts(font)));
+        found = layouts.insert(key, make(QRect(QPoint(), inner.size()), Metrics(font), fontsFor(font)));
     }
     return moved(*found, inner.topLeft());
 }
@@ -766,7 +778,7 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     }
     painter->save();
     const Metrics m(option.font);
-    const Fonts f(option.font);
+    const Fonts &f = fontsFor(option.font);
     const qreal ratio = pixelRatio(painter);
     const WineLayout l = layoutOf(cardInner(option.rect, m), option.font, &wineLayout);
     // The card with the picture's soft frame and the stock's side, in red
@@ -854,7 +866,7 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 QSize WineCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const Metrics m(option.font);
-    const Fonts f(option.font);
+    const Fonts &f = fontsFor(option.font);
     const int height = 2 * m.margin + 1 + 2 * m.pad + wineTitleHeight(f, m) + m.pad / 2 + 4 * m.row;
     // Narrower than this the view scrolls sideways rather than cut labels.
     const QRect probe(0, 0, 4000, height);
@@ -872,7 +884,7 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     painter->save();
     const Metrics m(option.font);
-    const Fonts f(option.font);
+    const Fonts &f = fontsFor(option.font);
     const BottleLayout l = layoutOf(cardInner(option.rect, m), option.font, &bottleLayout);
     // Plain from the inside of the card to the quantity's divider.
     const int x = option.rect.left();
@@ -936,7 +948,7 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 QSize BottleCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const Metrics m(option.font);
-    const Fonts f(option.font);
+    const Fonts &f = fontsFor(option.font);
     // Room for the three lines of the stacked layout.
     const int content = std::max({3 * m.line, 2 * m.row, QFontMetrics(f.large).height()});
     const int height = 2 * m.margin + 1 + 2 * m.pad + content;
