@@ -57,8 +57,8 @@ QFont scaled(const QFont &base, qreal factor, QFont::Weight weight = QFont::Norm
 }
 
 // Widths rounded up: elidedText measures in fractions, and a label measured
-// a fraction short would lose its last letter.
-// Each card measures the same few labels: they are measured once.
+// a fraction short would lose its last letter. Every card measures the same
+// few labels: each is measured once.
 int textWidth(const QFont &font, const QString &text)
 {
     static QHash<QString, int> widths;
