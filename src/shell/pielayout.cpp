@@ -19,8 +19,10 @@ QPointF onCircle(const QPointF &centre, double radius, double degrees)
     return centre + QPointF(std::sin(a), -std::cos(a)) * radius;
 }
 
-// Moves the tops, in their order, at least step apart within [low, high];
-// when they cannot all fit, evenly from low to high.
+// Moves the tops, sorted, at least step apart within [low, high]: labels
+// that would overlap form a run, centred on where its labels want to be,
+// so that a cluster of small slices spreads both ways. When they cannot
+// all fit, evenly from low to high.
 void spread(std::vector<double> &tops, double step, double low, double high)
 {
     const std::size_t n = tops.size();
@@ -31,10 +33,30 @@ void spread(std::vector<double> &tops, double step, double low, double high)
             tops[i] = n == 1 ? low : low + (high - low) * double(i) / double(n - 1);
         return;
     }
-    for (std::size_t i = 0; i < n; ++i)
-        tops[i] = std::max(tops[i], i == 0 ? low : tops[i - 1] + step);
-    for (std::size_t i = n; i-- > 0;)
-        tops[i] = std::min(tops[i], i + 1 == n ? high : tops[i + 1] - step);
+    struct Run {
+        std::size_t first, count;
+        double wish; // sum of the tops its labels want, less their places in the run
+        double top;
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < n; ++i) {
+        runs.push_back({i, 1, tops[i], 0});
+        for (;;) {
+            Run &r = runs.back();
+            r.top = std::clamp(r.wish / double(r.count), low, high - step * double(r.count - 1));
+            if (runs.size() < 2)
+                break;
+            const Run &before = runs[runs.size() - 2];
+            if (before.top + step * double(before.count) <= r.top)
+                break;
+            Run merged{before.first, before.count + r.count, before.wish + r.wish - step * double(before.count * r.count), 0};
+            runs.pop_back();
+            runs.back() = merged;
+        }
+    }
+    for (const Run &r : runs)
+        for (std::size_t k = 0; k < r.count; ++k)
+            tops[r.first + k] = r.top + step * double(k);
 }
 
 // Text height plus the gap to the underline.
@@ -130,10 +152,10 @@ Layout layout(const QList<Slice> &slices, const Options &options, const QRectF &
         return out;
     out.centre = area.center();
     const double full = options.size * std::min(area.width(), area.height()) / 2;
-    // Long labels take room from the pie, down to a quarter of its size.
+    // Long labels take room from the pie, down to half its size.
     for (out.radius = full;; out.radius *= 0.9) {
         place(out, slices, total, options, area, metrics);
-        if (fits(out, area) || out.radius * 0.9 < full / 4)
+        if (fits(out, area) || out.radius * 0.9 < full / 2)
             break;
     }
     elide(out, area, metrics);

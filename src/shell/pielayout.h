@@ -42,7 +42,8 @@ struct Layout {
 
 // The pie in the middle of area, its labels outside it on either side,
 // moved apart so that they do not overlap each other or the pie and stay
-// inside area; the pie shrinks when a label would not fit beside it.
+// inside area; the pie shrinks, down to half its size, when a label would
+// not fit beside it.
 Layout layout(const QList<Slice> &slices, const Options &options, const QRectF &area, const QFontMetricsF &metrics);
 
 // Draws the slices with white borders and their labels with the painter's

@@ -26,6 +26,8 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include <cmath>
+
 using namespace queries;
 
 void PrintTo(const QString &s, std::ostream *os)

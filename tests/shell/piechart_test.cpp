@@ -107,7 +107,7 @@ TEST(PieLayout, ALabelTooLongForTheRoomIsShortenedOnlyAfterThePieShrinks)
     const double room = 2 * (metrics.horizontalAdvance(slices[1].label) + 60);
     const pie::Layout tight = pie::layout(slices, {}, QRectF(0, 0, room, 400), metrics);
     EXPECT_LT(tight.radius, 100);
-    EXPECT_GE(tight.radius, 25);
+    EXPECT_GE(tight.radius, 50);
     EXPECT_EQ(tight.slices[1].text, slices[1].label);
     const pie::Layout cramped = pie::layout(slices, {}, QRectF(0, 0, 200, 400), metrics);
     EXPECT_TRUE(cramped.slices[1].text.endsWith(QChar(0x2026))) << cramped.slices[1].text.toStdString();
@@ -127,4 +127,23 @@ TEST(PieChart, PaintsTheSlicesInTheirColours)
     EXPECT_EQ(image.pixelColor(5, 150), QColor(Qt::white));
     chart.setStartAngle(90);
     EXPECT_EQ(chart.grab().toImage().pixelColor(centre + QPoint(-20, -30)), QColor(Qt::red));
+}
+
+TEST(PieLayout, ACrowdOfSmallSlicesSpreadsItsLabelsBothWays)
+{
+    // Eight small slices round three o'clock: their labels stack above and
+    // below the crowd rather than all under its first.
+    const QFontMetricsF metrics(QApplication::font());
+    pie::Options options;
+    options.startAngle = 76;
+    const pie::Layout l = pie::layout(slicesOf({1, 1, 1, 1, 1, 1, 1, 1, 92}), options, QRectF(0, 0, 640, 420), metrics);
+    double wanted = 0, placed = 0;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(l.slices[i].right);
+        wanted += l.slices[i].elbow.y();
+        placed += l.slices[i].label.bottom();
+    }
+    EXPECT_NEAR(placed / 8, wanted / 8, 1);
+    EXPECT_LT(l.slices[0].label.bottom(), l.slices[0].elbow.y());
+    EXPECT_GT(l.slices[7].label.bottom(), l.slices[7].elbow.y());
 }
