@@ -59,19 +59,13 @@ void spread(std::vector<double> &tops, double step, double low, double high)
             tops[r.first + k] = r.top + step * double(k);
 }
 
-// Text height plus the gap to the underline.
-double boxHeight(const QFontMetricsF &metrics)
-{
-    return metrics.height() * 1.15;
-}
-
 // Puts the slices around a pie of the layout's centre and radius, each
 // label level with its elbow unless a neighbour on the same side is in the
 // way, and then just far enough from the centre to clear the arms' circle.
 void place(Layout &out, const QList<Slice> &slices, double total, const Options &options, const QRectF &area,
            const QFontMetricsF &metrics)
 {
-    const double boxH = boxHeight(metrics);
+    const double boxH = metrics.height() * 1.15; // the text and its gap to the underline
     const double step = boxH + metrics.height() * 0.2;
     const double hook = metrics.height() * 0.5;
     const double arm = out.radius * (1 + options.armLength);
