@@ -6,16 +6,13 @@
 #include "querybuilder.h"
 #include "querysql.h"
 #include "shell/commandguard.h"
+#include "shell/piechart.h"
 #include "storage/datamodule.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -50,13 +47,8 @@ TStatMainForm::TStatMainForm(const ViewerContext &context, QWidget *parent)
     TabNoteBook = new QTabWidget(this);
     TabNoteBook->setObjectName(QStringLiteral("TabNoteBook"));
 
-    auto *chart = new QChart;
-    chart->legend()->hide();
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(8, 8, 8, 8));
-    Chart = new QChartView(chart, this);
+    Chart = new PieChart(this);
     Chart->setObjectName(QStringLiteral("Chart"));
-    Chart->setRenderHint(QPainter::Antialiasing);
     Ed_Mark = new QComboBox(this);
     Ed_Mark->setObjectName(QStringLiteral("Ed_Mark"));
     Ed_Mark->addItems({QStringLiteral(" Pourcentage"), QStringLiteral(" Valeur")});
@@ -82,13 +74,7 @@ TStatMainForm::TStatMainForm(const ViewerContext &context, QWidget *parent)
 
     m_turn = new QTimer(this);
     m_turn->setInterval(20);
-    connect(m_turn, &QTimer::timeout, this, [this] {
-        for (QAbstractSeries *s : Chart->chart()->series()) {
-            auto *pie = static_cast<QPieSeries *>(s);
-            pie->setPieStartAngle(pie->pieStartAngle() + 2);
-            pie->setPieEndAngle(pie->pieEndAngle() + 2);
-        }
-    });
+    connect(m_turn, &QTimer::timeout, this, [this] { Chart->setStartAngle(Chart->startAngle() + 2); });
     connect(Btn_Rotate, &QPushButton::clicked, this, command::guarded([this] { setRotating(!rotating()); }));
     connect(Ed_Mark, &QComboBox::currentIndexChanged, this, command::guarded([this] { showSlices(); }));
     connect(TabNoteBook, &QTabWidget::currentChanged, this, &TStatMainForm::tabChanged);
@@ -121,39 +107,31 @@ void TStatMainForm::present(const QString &caption, const QString &definition)
 
 void TStatMainForm::showSlices()
 {
-    QChart *chart = Chart->chart();
-    chart->removeAllSeries();
-    const QList<StatRow> slices = pieSlices(m_rows);
+    const QList<StatRow> rows = pieSlices(m_rows);
     double total = 0;
-    for (const StatRow &s : slices)
+    for (const StatRow &s : rows)
         total += s.value;
     const bool percentage = Ed_Mark->currentIndex() == 0;
     // Distinct colours side by side; the grouped slice in grey.
-    static const QColor colours[] = {QColor(0x8E, 0x1B, 0x3A), QColor(0xE0, 0x9F, 0x3E), QColor(0x3B, 0x6E, 0xA5),
-                                     QColor(0x6A, 0xA8, 0x4F), QColor(0xB5, 0x5D, 0x9E), QColor(0x2E, 0x9C, 0x9A),
-                                     QColor(0xD6, 0x5A, 0x31), QColor(0x7A, 0x5C, 0x3E), QColor(0xC9, 0xB4, 0x3B),
-                                     QColor(0x55, 0x4E, 0x8C), QColor(0xA3, 0x32, 0x32)};
-    auto *series = new QPieSeries;
-    series->setPieSize(0.5);
-    series->setPieStartAngle(240);
-    series->setPieEndAngle(240 + 360);
-    for (const StatRow &s : slices) {
-        QPieSlice *slice = series->append(sliceLabel(s, total, percentage), s.value);
-        slice->setLabelVisible(true);
-        slice->setLabelArmLengthFactor(0.12);
-        slice->setBorderColor(Qt::white);
-        const bool grouped = &s == &slices.last() && s.label == QStringLiteral("Autres");
-        slice->setColor(grouped ? QColor(0xB0, 0xB0, 0xB0) : colours[series->count() % std::size(colours)]);
+    static const QColor colours[] = {QColor(0xE0, 0x9F, 0x3E), QColor(0x3B, 0x6E, 0xA5), QColor(0x6A, 0xA8, 0x4F),
+                                     QColor(0xB5, 0x5D, 0x9E), QColor(0x2E, 0x9C, 0x9A), QColor(0xD6, 0x5A, 0x31),
+                                     QColor(0x7A, 0x5C, 0x3E), QColor(0xC9, 0xB4, 0x3B), QColor(0x55, 0x4E, 0x8C),
+                                     QColor(0xA3, 0x32, 0x32), QColor(0x8E, 0x1B, 0x3A)};
+    QList<pie::Slice> slices;
+    for (const StatRow &s : rows) {
+        const bool grouped = &s == &rows.last() && s.label == QStringLiteral("Autres");
+        slices.append({sliceLabel(s, total, percentage), s.value,
+                       grouped ? QColor(0xB0, 0xB0, 0xB0) : colours[slices.size() % std::size(colours)]});
     }
-    chart->addSeries(series);
+    Chart->setSlices(slices);
+    Chart->setStartAngle(240);
 }
 
 QStringList TStatMainForm::marks() const
 {
     QStringList out;
-    for (QAbstractSeries *s : Chart->chart()->series())
-        for (const QPieSlice *slice : static_cast<QPieSeries *>(s)->slices())
-            out << slice->label();
+    for (const pie::Slice &slice : Chart->slices())
+        out << slice.label;
     return out;
 }
 
@@ -217,7 +195,8 @@ void TStatMainForm::printChart(QPrinter &printer)
     painter.drawText(QRect(0, line, page.width(), line * 2), Qt::AlignHCenter | Qt::AlignTop, m_caption);
     const int top = line * 4;
     const QRect area(0, top, page.width(), qMin(page.height() - top, page.width()));
-    Chart->render(&painter, area);
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    Chart->draw(painter, area);
     painter.end();
 }
 

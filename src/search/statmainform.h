@@ -2,9 +2,8 @@
 #include "querymainform.h"
 #include "results.h"
 
-class QChartView;
+class PieChart;
 class QComboBox;
-class QPieSeries;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -40,7 +39,7 @@ private:
 
     ViewerContext m_context;
     QTabWidget *TabNoteBook;
-    QChartView *Chart;
+    PieChart *Chart;
     QComboBox *Ed_Mark;
     QPushButton *Btn_Rotate;
     class QTextBrowser *WebBrowser2;

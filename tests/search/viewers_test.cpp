@@ -6,6 +6,7 @@
 #include "search/savedtree.h"
 #include "search/statmainform.h"
 #include "shell/pickdialogs.h"
+#include "shell/piechart.h"
 #include "support/controls.h"
 #include "support/files.h"
 #include "support/mainwindowtest.h"
@@ -18,11 +19,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
+
+#include <cmath>
 
 using namespace queries;
 
@@ -50,6 +54,20 @@ QStringList listTexts(QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text();
     return out;
+}
+
+bool mapped(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // Screenshots for a look by eye, when TONNEL_SHOTS names a folder.
@@ -391,6 +409,35 @@ TEST_F(Viewers, AStatisticShowsItsChartTableAndList)
     viewer.reject();
 }
 
+// The chart is the program's own: neither Qt Charts nor Qt's OpenGL
+// libraries, which it would pull in, are loaded at start or by the window.
+TEST_F(Viewers, ThePieTurnsFromItsStartAngleAndNeedsNoChartLibrary)
+{
+    TStatMainForm viewer(context(), nullptr);
+    viewer.resize(1100, 680);
+    viewer.show();
+    QTreeWidget *tree = child<QTreeWidget>(viewer, "tree_Query");
+    tree->setCurrentItem(findNode(tree, u8("Vins par pays")));
+    auto *chart = child<PieChart>(viewer, "Chart");
+    ASSERT_EQ(chart->slices().size(), 3);
+    EXPECT_EQ(chart->startAngle(), 240);
+    auto *rotate = child<QPushButton>(viewer, "Btn_Rotate");
+    QTest::mouseClick(rotate, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([chart] { return chart->startAngle() >= 250; }, 2000));
+    QTest::mouseClick(rotate, Qt::LeftButton);
+    const double stopped = chart->startAngle();
+    QTest::qWait(60);
+    EXPECT_EQ(chart->startAngle(), stopped);
+    EXPECT_EQ(std::fmod(stopped - 240, 2), 0); // two degrees a turn
+    // Other marks start the pie over.
+    child<QComboBox>(viewer, "Ed_Mark")->setCurrentIndex(1);
+    EXPECT_EQ(chart->startAngle(), 240);
+    EXPECT_FALSE(chart->grab().isNull());
+    EXPECT_FALSE(mapped("libQt6Charts"));
+    EXPECT_FALSE(mapped("libQt6OpenGL"));
+    viewer.reject();
+}
+
 TEST_F(Viewers, APieWithManySmallSlicesGroupsThemAndPrints)
 {
     // Thirty producers, most with one wine: the small ones share "Autres".
@@ -421,6 +468,11 @@ TEST_F(Viewers, APieWithManySmallSlicesGroupsThemAndPrints)
     prompt::setNextFileName(pdf);
     QTest::mouseClick(child<QPushButton>(viewer, "Btn_Print"), Qt::LeftButton);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    // The title, then the slices' marks around the pie.
+    const QString printed = pdfText(pdf);
+    EXPECT_TRUE(printed.contains(u8("Vins par producteur"))) << printed.toStdString();
+    for (const QString &mark : marks)
+        EXPECT_TRUE(printed.contains(mark.section(u' ', 0, -3))) << mark.toStdString();
     EXPECT_TRUE(lastAsked()->message.text.contains(QStringLiteral("camembert.pdf")));
     viewer.reject();
 }
