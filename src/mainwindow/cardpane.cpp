@@ -33,12 +33,24 @@ CardPane::CardPane(const Names &names, const QString &heading, CardListModel &ca
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
+    // Font, palette and margins rather than style sheets: a style sheet
+    // costs the start its parsing and a style of its own per label.
     m_heading = new QLabel(heading, this);
     m_heading->setObjectName(QLatin1String(names.heading));
-    m_heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #7a1f35;"));
+    QFont bold = m_heading->font();
+    bold.setBold(true);
+    m_heading->setFont(bold);
+    QPalette burgundy = m_heading->palette();
+    burgundy.setColor(QPalette::WindowText, QColor(0x7a, 0x1f, 0x35));
+    m_heading->setPalette(burgundy);
     m_value = new QLabel(this);
     m_value->setObjectName(QLatin1String(names.value));
-    m_value->setStyleSheet(QStringLiteral("color: #6b5a50; padding-left: 12px;"));
+    QPalette brown = m_value->palette();
+    brown.setColor(QPalette::WindowText, QColor(0x6b, 0x5a, 0x50));
+    m_value->setPalette(brown);
+    // The amounts stand twelve pixels and half a letter off the heading.
+    m_value->setContentsMargins(12, 0, 0, 0);
+    m_value->setIndent(m_value->fontMetrics().horizontalAdvance(u'x') / 2);
     // On a narrow screen the amounts go on two lines rather than widen the window.
     m_value->setWordWrap(true);
     m_head = new QHBoxLayout;
@@ -91,13 +103,16 @@ void CardPane::makeGrid(const char *name)
 
 void CardPane::addButtons(const CommandSet &set, std::initializer_list<Button> buttons)
 {
+    // Worded buttons keep the size of the push buttons they look like; the
+    // sort icon stays small. One push button measures them all.
+    QPushButton measure;
     for (const Button &b : buttons) {
         QToolButton *button = set.button(b.name, QLatin1String(b.action), this);
         button->setFocusPolicy(Qt::NoFocus);
-        // Worded buttons keep the size of the push buttons they look like;
-        // the sort icon stays small.
-        if (button->text().size() > 1)
-            button->setMinimumSize(QPushButton(button->text()).sizeHint());
+        if (button->text().size() > 1) {
+            measure.setText(button->text());
+            button->setMinimumSize(measure.sizeHint());
+        }
         m_head->addWidget(button);
     }
 }

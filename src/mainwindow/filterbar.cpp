@@ -236,9 +236,15 @@ void FilterBar::showState()
         const QString shown = set ? text : texts::translated(text);
         box->setText(shown);
         box->setCursorPosition(0);
-        // Set again, even unchanged, a style sheet is parsed and applied again.
-        if (const QString sheet = set ? QString() : QStringLiteral("color: #808080;"); box->styleSheet() != sheet)
-            box->setStyleSheet(sheet);
+        // A palette of its own, not a style sheet: eleven style sheets would
+        // cost the start. An empty palette gives the inherited one back.
+        const QColor grey(0x80, 0x80, 0x80);
+        if (const bool greyed = box->palette().color(QPalette::Text) == grey; greyed == set) {
+            QPalette palette;
+            if (!set)
+                palette.setColor(QPalette::Text, grey);
+            box->setPalette(palette);
+        }
         box->setToolTip(shown);
     }
 }

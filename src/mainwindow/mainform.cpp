@@ -60,6 +60,9 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
 
     Lab_Title = new QLabel(this);
     Lab_Title->setObjectName(QStringLiteral("Lab_Title"));
+    // It keeps the title's text; its place is under the menu bar, where
+    // painting it would only be covered again.
+    Lab_Title->hide();
 
     m_commands = new CommandSet(m_data.ADOConnection1, this);
     m_bottles = std::make_unique<BottleCommands>(*this, m_data);

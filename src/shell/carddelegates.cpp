@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -55,10 +57,18 @@ QFont scaled(const QFont &base, qreal factor, QFont::Weight weight = QFont::Norm
 }
 
 // Widths rounded up: elidedText measures in fractions, and a label measured
-// a fraction short would lose its last letter.
+// a fraction short would lose its last letter. Every card measures the same
+// few labels: each is measured once.
 int textWidth(const QFont &font, const QString &text)
 {
-    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+    static QHash<QString, int> widths;
+    const QString key = text + QChar(0) + font.key();
+    const auto found = widths.constFind(key);
+    if (found != widths.constEnd())
+        return *found;
+    if (widths.size() > 1000)
+        widths.clear();
+    return *widths.insert(key, int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1);
 }
 
 struct Fonts {
@@ -74,6 +84,18 @@ struct Fonts {
     {
     }
 };
+
+// Made once for the view's font: fresh fonts would each look their font
+// engine up again at every card painted.
+const Fonts &fontsFor(const QFont &base)
+{
+    static std::unordered_map<QString, Fonts> fonts;
+    const QString key = base.key();
+    auto found = fonts.find(key);
+    if (found == fonts.end())
+        found = fonts.emplace(key, Fonts(base)).first;
+    return found->second;
+}
 
 QColor mix(const QColor &a, const QColor &b, qreal t)
 {
@@ -188,13 +210,97 @@ QString wholeNumber(const QVariant &value)
     return ok ? QString::number(qint64(d)) : value.toString();
 }
 
+// A line of text shaped once for a font and a device: measured and drawn
+// from the same layout, where QPainter::drawText after an elision shapes it
+// twice. Placed as QPainter::drawText places a single line.
+class ShapedLine
+{
+public:
+    ShapedLine(const QString &text, const QFont &font, QPaintDevice *device)
+        : m_layout(text, font, device)
+    {
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        m_layout.setTextOption(option);
+        m_layout.setCacheEnabled(true);
+        m_layout.beginLayout();
+        m_line = m_layout.createLine();
+        m_line.setLineWidth(0x01000000);
+        m_line.setPosition(QPointF(0, 0));
+        m_layout.endLayout();
+        m_advance = m_line.horizontalAdvance();
+        m_natural = m_line.naturalTextWidth();
+        m_height = m_line.ascent() + m_line.descent();
+    }
+
+    qreal advance() const { return m_advance; }
+
+    void draw(QPainter *p, const QRectF &r, Qt::Alignment alignment) const
+    {
+        qreal y = 0, boundsX = 0, x = 0;
+        if (alignment & Qt::AlignBottom)
+            y = r.height() - m_height;
+        else if (alignment & Qt::AlignVCenter)
+            y = (r.height() - m_height) / 2;
+        if (alignment & Qt::AlignRight) {
+            boundsX = r.width() - m_natural;
+            x = r.width() - m_advance;
+        } else if (alignment & Qt::AlignHCenter) {
+            boundsX = (r.width() - m_natural) / 2;
+            x = (r.width() - m_advance) / 2;
+        }
+        const bool clip = !r.contains(QRectF(r.x() + boundsX, r.y() + y, m_natural, m_height));
+        if (clip) {
+            p->save();
+            p->setClipRect(r, Qt::IntersectClip);
+        }
+        m_line.draw(p, QPointF(r.x() + x, r.y() + y));
+        if (clip)
+            p->restore();
+    }
+
+private:
+    QTextLayout m_layout;
+    QTextLine m_line;
+    qreal m_advance = 0, m_natural = 0, m_height = 0;
+};
+
+// The labels every card repeats are shaped once for all of them; a card's
+// own texts are shaped again only when it scrolls back after many others.
+const ShapedLine &shapedLine(QPainter *p, const QString &text, const QFont &font)
+{
+    static std::unordered_map<QString, std::unique_ptr<ShapedLine>> lines;
+    QPaintDevice *device = p->device();
+    const QString key = text + QChar(0) + font.key() + QChar(0) + QString::number(device ? device->logicalDpiY() : 0);
+    auto found = lines.find(key);
+    if (found == lines.end()) {
+        if (lines.size() > 1000)
+            lines.clear();
+        found = lines.emplace(key, std::make_unique<ShapedLine>(text, font, device)).first;
+    }
+    return *found->second;
+}
+
+// One line, elided on the right when it is too long.
 void drawText(QPainter *p, const QRect &rect, const QString &text, const QFont &font, const QColor &color,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     if (rect.width() <= 0 || text.isEmpty())
         return;
-    p->setFont(font);
     p->setPen(color);
+    // What QPainter would change first: line breaks, tabs, length variants.
+    const bool plain = p->layoutDirection() == Qt::LeftToRight
+                       && std::none_of(text.begin(), text.end(), [](QChar c) {
+                              return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c);
+                          });
+    if (plain) {
+        const ShapedLine &line = shapedLine(p, text, font);
+        if (line.advance() <= rect.width()) {
+            line.draw(p, rect, alignment);
+            return;
+        }
+    }
+    p->setFont(font);
     p->drawText(rect, int(alignment) | Qt::TextSingleLine, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
@@ -269,7 +375,7 @@ QRect drawCard(QPainter *p, const QStyleOptionViewItem &option, const Metrics &m
         QPainterPath clip;
         clip.addRoundedRect(sheet, m.radius, m.radius);
         p->save();
-        p->setClipPath(clip);
+        p->setClipPath(clip, Qt::IntersectClip);
         p->fillRect(QRectF(sheet.left(), sheet.top(), std::max(3.0, m.line * 0.25), sheet.height()), c.accent);
         p->restore();
     }
@@ -278,34 +384,66 @@ QRect drawCard(QPainter *p, const QStyleOptionViewItem &option, const Metrics &m
 
 // What every card of a size and state has alike (the pane's ground, the
 // shadow, the sheet, what decor adds) is drawn once into a picture, then
-// copied: cards are painted again at every step of a scroll.
-void drawSheet(QPainter *p, const QStyleOptionViewItem &option, const QString &kind,
+// copied: cards are painted again at every step of a scroll. Between its
+// decorated ends, over [plainFrom, plainTo) from its left, a card is the
+// same column after column: the picture holds its two ends and one column
+// of that stretch, a fraction of the whole card to make, and the stretch
+// is filled row by row in that column's colours.
+void drawSheet(QPainter *p, const QStyleOptionViewItem &option, const QString &kind, int plainFrom, int plainTo,
                const std::function<void(QPainter *, const QStyleOptionViewItem &)> &decor)
 {
     const qreal ratio = pixelRatio(p);
+    const int width = option.rect.width(), height = option.rect.height();
+    // On an opaque ground the picture needs no alpha: it is then copied,
+    // not blended, at every paint; its rows are then plain colours too.
+    const QColor ground = option.palette.color(QPalette::Window);
+    const bool opaque = ground.alpha() == 255;
+    const bool stretched = opaque && ratio == 1.0 && plainFrom > 0 && plainTo - plainFrom > 1 && plainTo < width;
+    const int left = stretched ? plainFrom + 1 : width; // the left end and one plain column
+    const int right = stretched ? width - plainTo : 0;
     const auto state = int(option.state & (QStyle::State_Selected | QStyle::State_MouseOver));
-    const QString key = QStringLiteral("sheet/%1/%2x%3/%4/%5/%6/%7")
+    const QString key = QStringLiteral("sheet/%1/%2x%3/%4+%5/%6/%7/%8/%9")
                             .arg(kind)
-                            .arg(option.rect.width())
-                            .arg(option.rect.height())
+                            .arg(width)
+                            .arg(height)
+                            .arg(left)
+                            .arg(right)
                             .arg(ratio)
                             .arg(state)
                             .arg(option.palette.cacheKey())
                             .arg(option.font.key());
-    p->drawImage(option.rect.topLeft(), cached(key, [&] {
-                     QStyleOptionViewItem local = option;
-                     local.rect.moveTo(0, 0);
-                     // On an opaque ground the picture needs no alpha: it is then
-                     // copied, not blended, at every paint.
-                     const QColor ground = option.palette.color(QPalette::Window);
-                     const bool opaque = ground.alpha() == 255;
-                     QImage image(local.rect.size() * ratio, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-                     image.setDevicePixelRatio(ratio);
-                     image.fill(opaque ? ground : QColor(Qt::transparent));
-                     QPainter painter(&image);
-                     decor(&painter, local);
-                     return image;
-                 }));
+    const QImage picture = cached(key, [&] {
+        QStyleOptionViewItem local = option;
+        local.rect.moveTo(0, 0);
+        QImage image(QSize(left + right, height) * ratio, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(opaque ? ground : QColor(Qt::transparent));
+        QPainter painter(&image);
+        painter.setClipRect(QRect(0, 0, left, height));
+        decor(&painter, local);
+        if (right > 0) {
+            // The right end, moved against the left one.
+            painter.setClipRect(QRect(left, 0, right, height));
+            painter.translate(left - plainTo, 0);
+            decor(&painter, local);
+        }
+        return image;
+    });
+    const QPoint at = option.rect.topLeft();
+    if (right == 0) {
+        p->drawImage(at, picture);
+        return;
+    }
+    p->drawImage(at, picture, QRect(0, 0, plainFrom, height));
+    p->drawImage(QPoint(at.x() + plainTo, at.y()), picture, QRect(left, 0, right, height));
+    for (int y = 0; y < height;) {
+        const QRgb colour = picture.pixel(plainFrom, y);
+        int end = y + 1;
+        while (end < height && picture.pixel(plainFrom, end) == colour)
+            ++end;
+        p->fillRect(QRect(at.x() + plainFrom, at.y() + y, plainTo - plainFrom, end - y), QColor(colour));
+        y = end;
+    }
 }
 
 // Drinking status: 1 too young (hourglass), 2 past its time (warning),
@@ -623,7 +761,7 @@ Layout layoutOf(const QRect &inner, const QFont &font, Layout (*make)(const QRec
     if (found == layouts.constEnd()) {
         if (layouts.size() > 64)
             layouts.clear();
-        found = layouts.insert(key, make(QRect(QPoint(), inner.size()), Metrics(font), Fonts(font)));
+        found = layouts.insert(key, make(QRect(QPoint(), inner.size()), Metrics(font), fontsFor(font)));
     }
     return moved(*found, inner.topLeft());
 }
@@ -640,12 +778,15 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     }
     painter->save();
     const Metrics m(option.font);
-    const Fonts f(option.font);
+    const Fonts &f = fontsFor(option.font);
     const qreal ratio = pixelRatio(painter);
+    const WineLayout l = layoutOf(cardInner(option.rect, m), option.font, &wineLayout);
     // The card with the picture's soft frame and the stock's side, in red
-    // with a faint red ground when below the alarm level.
-    drawSheet(painter, option, card->alarm ? QStringLiteral("wine-alarm") : QStringLiteral("wine"),
-              [&](QPainter *p, const QStyleOptionViewItem &o) {
+    // with a faint red ground when below the alarm level; plain between the
+    // frame and the stock's divider.
+    const int x = option.rect.left();
+    drawSheet(painter, option, card->alarm ? QStringLiteral("wine-alarm") : QStringLiteral("wine"), l.thumbnail.right() + 2 - x,
+              l.stock.left() - m.gap / 2 - 1 - x, [&](QPainter *p, const QStyleOptionViewItem &o) {
                   const WineLayout at = wineLayout(drawCard(p, o, m, c), m, f);
                   p->setPen(QPen(mix(c.border, c.card, 0.35), 1.0));
                   p->setBrush(mix(c.card, c.background, 0.55));
@@ -657,7 +798,6 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                       p->drawRoundedRect(QRectF(at.stock).adjusted(m.pad / 2.0, 0, 0, 0), m.radius, m.radius);
                   }
               });
-    const WineLayout l = layoutOf(cardInner(option.rect, m), option.font, &wineLayout);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
@@ -726,7 +866,7 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 QSize WineCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const Metrics m(option.font);
-    const Fonts f(option.font);
+    const Fonts &f = fontsFor(option.font);
     const int height = 2 * m.margin + 1 + 2 * m.pad + wineTitleHeight(f, m) + m.pad / 2 + 4 * m.row;
     // Narrower than this the view scrolls sideways rather than cut labels.
     const QRect probe(0, 0, 4000, height);
@@ -744,12 +884,15 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     painter->save();
     const Metrics m(option.font);
-    const Fonts f(option.font);
-    drawSheet(painter, option, QStringLiteral("bottle"), [&](QPainter *p, const QStyleOptionViewItem &o) {
-        const BottleLayout at = bottleLayout(drawCard(p, o, m, c), m, f);
-        drawDivider(p, at.quantity.left() - m.gap / 2, at.inner, c);
-    });
+    const Fonts &f = fontsFor(option.font);
     const BottleLayout l = layoutOf(cardInner(option.rect, m), option.font, &bottleLayout);
+    // Plain from the inside of the card to the quantity's divider.
+    const int x = option.rect.left();
+    drawSheet(painter, option, QStringLiteral("bottle"), l.inner.left() - x, l.quantity.left() - m.gap / 2 - 1 - x,
+              [&](QPainter *p, const QStyleOptionViewItem &o) {
+                  const BottleLayout at = bottleLayout(drawCard(p, o, m, c), m, f);
+                  drawDivider(p, at.quantity.left() - m.gap / 2, at.inner, c);
+              });
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
@@ -805,7 +948,7 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 QSize BottleCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const Metrics m(option.font);
-    const Fonts f(option.font);
+    const Fonts &f = fontsFor(option.font);
     // Room for the three lines of the stacked layout.
     const int content = std::max({3 * m.line, 2 * m.row, QFontMetrics(f.large).height()});
     const int height = 2 * m.margin + 1 + 2 * m.pad + content;
