@@ -2,12 +2,14 @@
 
 #include "app/mdacmsg.h"
 #include "app/splash.h"
+#include "cellar/readahead.h"
 #include "maintenance/compact.h"
 #include "maintenance/workfiles.h"
 #include "mainwindow/mainform.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/singleinstance.h"
+#include "shell/cardmodels.h"
 #include "shell/language.h"
 #include "shell/progresswindows.h"
 #include "storage/datalock.h"
@@ -39,6 +41,17 @@ void prepareOnAnotherCore()
         QBuffer nothing;
         QImageReader(&nothing).canRead();
     });
+}
+
+// The wines of the dossier the window opens on, read on another core while
+// the window is built. The grid layout reads its rows its own way.
+std::unique_ptr<WineListReadAhead> readFirstList(const Connection &c, const AppSettings &settings, const QString &userData)
+{
+    const std::optional<Connection::ChangeStamp> stamp = c.changeStamp();
+    if (settings.oldDesign || !stamp)
+        return nullptr;
+    return std::make_unique<WineListReadAhead>(
+        WineListReadAhead::Request{c.fileName(), userData, WineCardModel::kFirstRows, stamp});
 }
 
 } // namespace
@@ -108,12 +121,14 @@ bool Startup::start()
         return false;
     if (m_prepared.db.databaseFilePresent() && !upgradeDatabase(splash))
         return false;
+    std::unique_ptr<WineListReadAhead> readAhead = readFirstList(m_data->ADOConnection1, m_settings, folders.userData);
 
     splash.setGauge(5);
     splash.setInfo(QStringLiteral("Chargement du logiciel ..."));
     splash.setGauge(6);
     splash.setGauge(7);
     m_main = std::make_unique<TMainForm>(*m_data, m_settings, folders);
+    m_main->setReadAhead(std::move(readAhead));
     splash.setGauge(8);
     splash.close();
     m_main->show();
