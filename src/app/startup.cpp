@@ -44,14 +44,13 @@ void prepareOnAnotherCore()
 }
 
 // The wines of the dossier the window opens on, read on another core while
-// the window is built. The grid layout reads its rows its own way.
-std::unique_ptr<WineListReadAhead> readFirstList(const Connection &c, const AppSettings &settings, const QString &userData)
+// the database is checked and the window built. The grid layout reads its
+// rows its own way.
+std::unique_ptr<WineListReadAhead> readAhead(const DbSettings &db, const AppSettings &settings, const QString &userData)
 {
-    const std::optional<Connection::ChangeStamp> stamp = c.changeStamp();
-    if (settings.oldDesign || !stamp)
+    if (settings.oldDesign || db.isOdbc() || !db.databaseFilePresent())
         return nullptr;
-    return std::make_unique<WineListReadAhead>(
-        WineListReadAhead::Request{c.fileName(), userData, WineCardModel::kFirstRows, stamp});
+    return std::make_unique<WineListReadAhead>(WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows});
 }
 
 } // namespace
@@ -119,16 +118,19 @@ bool Startup::start()
 
     if (!openDatabase(splash))
         return false;
+    std::unique_ptr<WineListReadAhead> firstList = readAhead(m_prepared.db, m_settings, folders.userData);
+    // What an upgrade changes is read again by the window.
+    if (firstList)
+        firstList->start(m_data->ADOConnection1);
     if (m_prepared.db.databaseFilePresent() && !upgradeDatabase(splash))
         return false;
-    std::unique_ptr<WineListReadAhead> readAhead = readFirstList(m_data->ADOConnection1, m_settings, folders.userData);
 
     splash.setGauge(5);
     splash.setInfo(QStringLiteral("Chargement du logiciel ..."));
     splash.setGauge(6);
     splash.setGauge(7);
     m_main = std::make_unique<TMainForm>(*m_data, m_settings, folders);
-    m_main->setReadAhead(std::move(readAhead));
+    m_main->setReadAhead(std::move(firstList));
     splash.setGauge(8);
     splash.close();
     m_main->show();

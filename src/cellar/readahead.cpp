@@ -2,9 +2,12 @@
 
 #include "filters.h"
 
+#include <QThreadPool>
 #include <sqlite3.h>
 
 namespace {
+
+using Stamp = std::optional<Connection::ChangeStamp>;
 
 // The dossier the main window opens by itself: the first of PROFILES, when
 // it asks no password.
@@ -17,7 +20,8 @@ std::optional<qint64> firstOpenDossier(Connection &c)
 }
 
 // Whatever goes wrong, the window reads the list itself and says what.
-std::optional<WineListReadAhead::Read> readList(const WineListReadAhead::Request &request, std::atomic<bool> &stop)
+std::optional<WineListReadAhead::Read> readList(const WineListReadAhead::Request &request, const std::shared_future<Stamp> &begin,
+                                                std::atomic<bool> &stop)
 {
     try {
         Connection c;
@@ -27,6 +31,10 @@ std::optional<WineListReadAhead::Read> readList(const WineListReadAhead::Request
         // A read no longer wanted ends.
         sqlite3_progress_handler(
             c.handle(), 1000, [](void *flag) { return int(static_cast<std::atomic<bool> *>(flag)->load()); }, &stop);
+        // Nothing is read before the program's connection tells where the
+        // database stands.
+        if (!begin.get())
+            return std::nullopt;
         const std::optional<qint64> dossier = firstOpenDossier(c);
         if (!dossier)
             return std::nullopt;
@@ -46,38 +54,58 @@ std::optional<WineListReadAhead::Read> readList(const WineListReadAhead::Request
 } // namespace
 
 WineListReadAhead::WineListReadAhead(Request request)
-    : m_stamp(request.stamp)
+    : m_database(request.database)
 {
     try {
-        m_read = std::async(std::launch::async, [this, request = std::move(request)] { return readList(request, m_stop); });
-    } catch (const std::system_error &) {
-        // No thread to spare: the window reads as usual.
+        auto result = std::make_shared<std::promise<std::optional<Read>>>();
+        m_read = result->get_future();
+        // A thread of the pool is woken sooner than a new one starts; none
+        // free, none is waited for.
+        if (!QThreadPool::globalInstance()->tryStart(
+                [this, result, begin = m_begin.get_future().share(), request = std::move(request)] {
+                    result->set_value(readList(request, begin, m_stop));
+                }))
+            m_read = {};
+    } catch (const std::exception &) {
+        m_read = {};
     }
 }
 
 WineListReadAhead::~WineListReadAhead()
 {
     m_stop = true;
-    wait();
-}
-
-void WineListReadAhead::wait() const
-{
+    if (!m_started)
+        m_begin.set_value(std::nullopt);
     if (m_read.valid())
         m_read.wait();
 }
 
-std::optional<WineListReadAhead::Read> WineListReadAhead::take(qint64 dossier, const QStringList &lines,
-                                                               const std::optional<Connection::ChangeStamp> &now)
+void WineListReadAhead::start(const Connection &program)
 {
-    if (!m_read.valid())
+    if (m_started)
+        return;
+    m_started = true;
+    if (program.isOpen() && program.fileName() == m_database)
+        m_stamp = program.changeStamp();
+    m_begin.set_value(m_stamp);
+}
+
+void WineListReadAhead::wait() const
+{
+    if (m_started && m_read.valid())
+        m_read.wait();
+}
+
+std::optional<WineListReadAhead::Read> WineListReadAhead::take(qint64 dossier, const QStringList &lines, const Stamp &now)
+{
+    if (!m_started || m_taken || !m_read.valid())
         return std::nullopt;
-    std::future<std::optional<Read>> pending = std::move(m_read);
+    m_taken = true;
     if (!m_stamp || m_stamp != now) {
         m_stop = true;
         return std::nullopt;
     }
-    std::optional<Read> read = pending.get();
+    std::optional<Read> read = m_read.get();
     if (!read || read->dossier != dossier || read->lines != lines)
         return std::nullopt;
     return read;

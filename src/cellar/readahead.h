@@ -13,10 +13,9 @@ class WineListReadAhead
 {
 public:
     struct Request {
-        QString database;      // the SQLite file
-        QString userData;      // where the filter and sort files are
-        int firstRows = 0;     // see mainlists::openingRows
-        std::optional<Connection::ChangeStamp> stamp; // of the program's connection, now
+        QString database;  // the SQLite file
+        QString userData;  // where the filter and sort files are
+        int firstRows = 0; // see mainlists::openingRows
     };
     struct Read {
         qint64 dossier = -1;
@@ -25,22 +24,28 @@ public:
         mainlists::Colours colours;
     };
 
-    // The read starts at once.
+    // Its connection opens at once, beside the program's.
     explicit WineListReadAhead(Request request);
     // Stops the read if it still runs.
     ~WineListReadAhead();
     WineListReadAhead(const WineListReadAhead &) = delete;
     WineListReadAhead &operator=(const WineListReadAhead &) = delete;
 
-    // Until the read has ended, whether it succeeded or not.
+    // The program's connection is open on the file: the read begins, from
+    // the database as it stands now.
+    void start(const Connection &program);
+    // Until the read begun has ended, whether it succeeded or not.
     void wait() const;
     // What was read, once, when it is the dossier's list of those lines and
-    // the database stands where it stood (now, on the program's connection);
-    // none otherwise, or when the read failed.
+    // the database stands where it stood at start() (now, on the program's
+    // connection); none otherwise, or when the read failed.
     std::optional<Read> take(qint64 dossier, const QStringList &lines, const std::optional<Connection::ChangeStamp> &now);
 
 private:
-    const std::optional<Connection::ChangeStamp> m_stamp;
+    const QString m_database;
+    std::optional<Connection::ChangeStamp> m_stamp;
+    bool m_started = false, m_taken = false;
+    std::promise<std::optional<Connection::ChangeStamp>> m_begin;
     std::atomic<bool> m_stop = false;
     std::future<std::optional<Read>> m_read;
 };

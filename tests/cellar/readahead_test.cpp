@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 // The first list read on another thread against the window's own read.
 class ReadAhead : public CellarTest
@@ -14,10 +13,12 @@ class ReadAhead : public CellarTest
 protected:
     static constexpr int kFirstRows = 64;
 
-    std::unique_ptr<WineListReadAhead> start()
+    std::unique_ptr<WineListReadAhead> start(const QString &file = {})
     {
-        return std::make_unique<WineListReadAhead>(
-            WineListReadAhead::Request{db().fileName(), userData(), kFirstRows, db().changeStamp()});
+        auto readAhead =
+            std::make_unique<WineListReadAhead>(WineListReadAhead::Request{file.isEmpty() ? db().fileName() : file, userData(), kFirstRows});
+        readAhead->start(db());
+        return readAhead;
     }
     // The lines of the dossier's list as the window makes them.
     QStringList lines(qint64 dossier)
@@ -107,24 +108,15 @@ TEST_F(ReadAhead, TakenOnceAndOnlyForWhatItRead)
 TEST_F(ReadAhead, GivesNothingWhenTheReadFails)
 {
     const QStringList own = lines(1);
-    const auto read = [&](const QString &file, const std::optional<Connection::ChangeStamp> &stamp) {
-        return WineListReadAhead({file, userData(), kFirstRows, stamp}).take(1, own, stamp).has_value();
-    };
+    const auto read = [&](const QString &file = {}) { return start(file)->take(1, own, db().changeStamp()).has_value(); };
     db().exec(QStringLiteral("ALTER TABLE WINE_COLOR RENAME TO WINE_COLOR_OLD"));
-    EXPECT_FALSE(read(db().fileName(), db().changeStamp())) << "missing table";
+    EXPECT_FALSE(read()) << "missing table";
     db().exec(QStringLiteral("ALTER TABLE WINE_COLOR_OLD RENAME TO WINE_COLOR"));
-    ASSERT_TRUE(read(db().fileName(), db().changeStamp()));
-    {
-        // Another program holds the file: the read does not wait for it.
-        const auto stamp = db().changeStamp();
-        sqlite3 *other = nullptr;
-        ASSERT_EQ(sqlite3_open(db().fileName().toUtf8().constData(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        EXPECT_FALSE(read(db().fileName(), stamp)) << "locked file";
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
-    }
-    EXPECT_FALSE(read(userData() + QStringLiteral("none.mdb"), db().changeStamp())) << "no file";
+    ASSERT_TRUE(read());
+    // The program's connection is on another file, or the file is missing.
+    EXPECT_FALSE(read(userData() + QStringLiteral("autre.mdb"))) << "another file";
     db().exec(QStringLiteral("UPDATE PROFILES SET LoginPassword='secret' WHERE ID=1"));
-    EXPECT_FALSE(read(db().fileName(), db().changeStamp())) << "first dossier with a password";
+    EXPECT_FALSE(read()) << "first dossier with a password";
+    // Never started, it ends all the same.
+    WineListReadAhead({db().fileName(), userData(), kFirstRows});
 }

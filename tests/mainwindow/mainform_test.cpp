@@ -37,8 +37,9 @@ protected:
     // The first list read ahead, as the program starts.
     std::unique_ptr<WineListReadAhead> readAhead()
     {
-        return std::make_unique<WineListReadAhead>(
-            WineListReadAhead::Request{db().fileName(), userData(), WineCardModel::kFirstRows, db().changeStamp()});
+        auto ahead = std::make_unique<WineListReadAhead>(WineListReadAhead::Request{db().fileName(), userData(), WineCardModel::kFirstRows});
+        ahead->start(db());
+        return ahead;
     }
     // The window (made now unless it was) shown with it.
     void showWith(std::unique_ptr<WineListReadAhead> ahead)
