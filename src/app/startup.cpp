@@ -50,7 +50,8 @@ std::unique_ptr<WineListReadAhead> readAhead(const DbSettings &db, const AppSett
 {
     if (settings.oldDesign || db.isOdbc() || !db.databaseFilePresent())
         return nullptr;
-    return std::make_unique<WineListReadAhead>(WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows});
+    return std::make_unique<WineListReadAhead>(
+        WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows});
 }
 
 } // namespace

@@ -10,12 +10,12 @@
 #include <optional>
 #include <vector>
 
-// The queries behind the main window's two panes and its lists, and the
-// card records the panes draw from.
 namespace filters {
 struct Filters;
 }
 
+// The queries behind the main window's two panes and its lists, and the
+// card records the panes draw from.
 namespace mainlists {
 
 // FROM line shared by the wine queries: wines with their geography, bottle

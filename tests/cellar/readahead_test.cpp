@@ -15,8 +15,8 @@ protected:
 
     std::unique_ptr<WineListReadAhead> start(const QString &file = {})
     {
-        auto readAhead =
-            std::make_unique<WineListReadAhead>(WineListReadAhead::Request{file.isEmpty() ? db().fileName() : file, userData(), kFirstRows});
+        auto readAhead = std::make_unique<WineListReadAhead>(
+            WineListReadAhead::Request{file.isEmpty() ? db().fileName() : file, userData(), kFirstRows});
         readAhead->start(db());
         return readAhead;
     }

@@ -37,7 +37,8 @@ protected:
     // The first list read ahead, as the program starts.
     std::unique_ptr<WineListReadAhead> readAhead()
     {
-        auto ahead = std::make_unique<WineListReadAhead>(WineListReadAhead::Request{db().fileName(), userData(), WineCardModel::kFirstRows});
+        auto ahead = std::make_unique<WineListReadAhead>(
+            WineListReadAhead::Request{db().fileName(), userData(), WineCardModel::kFirstRows});
         ahead->start(db());
         return ahead;
     }
