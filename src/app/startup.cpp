@@ -2,12 +2,14 @@
 
 #include "app/mdacmsg.h"
 #include "app/splash.h"
+#include "cellar/readahead.h"
 #include "maintenance/compact.h"
 #include "maintenance/workfiles.h"
 #include "mainwindow/mainform.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/singleinstance.h"
+#include "shell/cardmodels.h"
 #include "shell/language.h"
 #include "shell/progresswindows.h"
 #include "storage/datalock.h"
@@ -39,6 +41,17 @@ void prepareOnAnotherCore()
         QBuffer nothing;
         QImageReader(&nothing).canRead();
     });
+}
+
+// The wines of the dossier the window opens on, read on another core while
+// the database is checked and the window built. The grid layout reads its
+// rows its own way.
+std::unique_ptr<WineListReadAhead> readAhead(const DbSettings &db, const AppSettings &settings, const QString &userData)
+{
+    if (settings.oldDesign || db.isOdbc() || !db.databaseFilePresent())
+        return nullptr;
+    return std::make_unique<WineListReadAhead>(
+        WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows});
 }
 
 } // namespace
@@ -106,6 +119,10 @@ bool Startup::start()
 
     if (!openDatabase(splash))
         return false;
+    std::unique_ptr<WineListReadAhead> firstList = readAhead(m_prepared.db, m_settings, folders.userData);
+    // What an upgrade changes is read again by the window.
+    if (firstList)
+        firstList->start(m_data->ADOConnection1);
     if (m_prepared.db.databaseFilePresent() && !upgradeDatabase(splash))
         return false;
 
@@ -114,6 +131,7 @@ bool Startup::start()
     splash.setGauge(6);
     splash.setGauge(7);
     m_main = std::make_unique<TMainForm>(*m_data, m_settings, folders);
+    m_main->setReadAhead(std::move(firstList));
     splash.setGauge(8);
     splash.close();
     m_main->show();

@@ -1,5 +1,7 @@
 #include "mainlists.h"
+#include "filters.h"
 #include "money.h"
+#include "sortfiles.h"
 #include "stock.h"
 #include "years.h"
 
@@ -118,7 +120,9 @@ QString bottleFrom()
                                                "INNER JOIN WINE AS W ON C.Title = W.Color AND W.Id = WINE.Id)"));
 }
 
-QStringList wineMainList()
+namespace {
+
+QStringList wineMainList(const QString &where, const QString &orderBy)
 {
     QStringList out = selectLines({{"WINE.Id", "Id"},
                                    {"WINE.Code", "WineCode"},
@@ -143,8 +147,27 @@ QStringList wineMainList()
                                    {"Sum(BOTTLE.Quantity*BOTTLE.PurchaseValue)", "ValueTotal"}});
     out.last() += u',';
     out << figures::belowCondition(figures::kWineStock, QStringLiteral("WINE.AlarmStock")) + QStringLiteral(" as [Alarm]");
-    out << wineFrom() << QStringLiteral("WHERE WINE.Id_File=-1") << kGroupByWine << QStringLiteral("ORDER BY WINE.Title");
+    out << wineFrom() << where << kGroupByWine << orderBy;
     return out;
+}
+
+} // namespace
+
+QStringList wineMainList()
+{
+    return wineMainList(QStringLiteral("WHERE WINE.Id_File=-1"), QStringLiteral("ORDER BY WINE.Title"));
+}
+
+QStringList WineView::lines() const
+{
+    return wineMainList(where, orderBy);
+}
+
+WineView wineView(qint64 dossier, const filters::Filters *criteria, const QString &userData)
+{
+    return {wineFilter(dossier) + (criteria ? filters::wineConditions(*criteria) : QString()),
+            QStringLiteral("ORDER BY ")
+                + sortfiles::readSortOrder(sortfiles::find(userData, sortfiles::kWineFile), QStringLiteral("WINE.Id"))};
 }
 
 QStringList bottleMainList()
@@ -573,6 +596,16 @@ std::optional<std::vector<WineRow>> firstWineRows(Connection &c, const QStringLi
     for (const QVariant &id : ids)
         rows.push_back(byId.value(id.toLongLong(), WineRow{id.toLongLong(), {}, false}));
     return rows;
+}
+
+OpeningRows openingRows(Connection &c, const QStringList &wineMainList, qint64 dossier, int count)
+{
+    if (dossierSize(c, dossier) > kReadAtOnceUpTo)
+        if (auto first = firstWineRows(c, wineMainList, count)) {
+            const bool partial = first->size() == size_t(count);
+            return {std::move(*first), partial};
+        }
+    return {wineRows(c, wineMainList), false};
 }
 
 std::vector<WineRow> wineRows(const ResultSet &wineMainList)

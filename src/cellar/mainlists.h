@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace filters {
+struct Filters;
+}
+
 // The queries behind the main window's two panes and its lists, and the
 // card records the panes draw from.
 namespace mainlists {
@@ -29,6 +33,15 @@ QString bottleFrom();
 // that does.)
 QStringList wineMainList();
 QStringList bottleMainList();
+// What the wine pane lists: the dossier's wines that the filter bar's
+// criteria let through (every one without criteria), in the order of the
+// wine sort file of the user data folder (by Id when it ticks nothing).
+struct WineView {
+    QString where, orderBy; // whole lines
+    // WineMainList's lines with them.
+    QStringList lines() const;
+};
+WineView wineView(qint64 dossier, const filters::Filters *criteria, const QString &userData);
 // The colours, to paint each card with its wine's: Title, BackGroundColor, Intensity.
 QString colourList();
 // The small pictures of the dossier's wines (or of one wine): Id, ImgMini2.
@@ -84,6 +97,17 @@ qint64 dossierSize(Connection &c, qint64 dossier);
 // and their producer: then only the whole list tells which come first.
 QString firstWineRowsStatement(const QStringList &wineMainList, int count);
 std::optional<std::vector<WineRow>> firstWineRows(Connection &c, const QStringList &wineMainList, int count);
+// A dossier of more wines than this shows its first rows before the rest of
+// its list is read: reading it all takes a while.
+inline constexpr qint64 kReadAtOnceUpTo = 5000;
+// The rows the wine pane reads as it opens its list: of a larger dossier
+// its first count rows when firstWineRows finds them (partial when the list
+// holds more), otherwise the whole list.
+struct OpeningRows {
+    std::vector<WineRow> rows;
+    bool partial = false;
+};
+OpeningRows openingRows(Connection &c, const QStringList &wineMainList, qint64 dossier, int count);
 // The same from the rows of an open WineMainList (the grid layout).
 std::vector<WineRow> wineRows(const ResultSet &wineMainList);
 

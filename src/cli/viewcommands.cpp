@@ -4,7 +4,6 @@
 
 #include "cellar/filters.h"
 #include "cellar/mainlists.h"
-#include "cellar/sortfiles.h"
 #include "storage/bootstrap.h"
 #include "storage/datamodule.h"
 
@@ -72,16 +71,10 @@ int runViewCommand(const QString &dataFolder, const QStringList &args)
                 return 2;
             }
         filters::resolve(c, f);
-        QStringList sql = mainlists::wineMainList();
-        const QString where = mainlists::wineFilter(*dossier) + filters::wineConditions(f);
-        const QString order =
-            QStringLiteral("ORDER BY ")
-            + sortfiles::readSortOrder(sortfiles::find(dataFolder, sortfiles::kWineFile), QStringLiteral("WINE.Id"));
-        sql[sql.indexOf(QStringLiteral("WHERE WINE.Id_File=-1"))] = where;
-        sql.last() = order;
-        tsv::printLine(where);
-        tsv::printLine(order);
-        tsv::printRows(c.select(sql.join(u'\n')));
+        const mainlists::WineView view = mainlists::wineView(*dossier, &f, dataFolder);
+        tsv::printLine(view.where);
+        tsv::printLine(view.orderBy);
+        tsv::printRows(c.select(view.lines().join(u'\n')));
         return 0;
     } catch (const DbError &e) {
         fail(e.message());

@@ -6,6 +6,7 @@
 #include "catalogue/propertiescommands.h"
 #include "cellar/mainlists.h"
 #include "cellar/money.h"
+#include "cellar/readahead.h"
 #include "cellar/sortfiles.h"
 #include "dossiercommands.h"
 #include "exchange/exchangecommands.h"
@@ -150,6 +151,11 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::setReadAhead(std::unique_ptr<WineListReadAhead> readAhead)
+{
+    m_panes->setReadAhead(std::move(readAhead));
+}
 
 void TMainForm::triggerIfEnabled(const QString &action)
 {

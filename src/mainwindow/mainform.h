@@ -31,6 +31,7 @@ class HtmlCommands;
 class SearchCommands;
 class TDataModule1;
 class WineCommands;
+class WineListReadAhead;
 
 // The program's hub: the open dossier's wines as cards (or a grid) above
 // the bottle lines of the selected wine, the left bar, and the menus. The
@@ -42,6 +43,8 @@ class TMainForm : public QMainWindow, public MainView
 public:
     TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app::Folders &folders, QWidget *parent = nullptr);
     ~TMainForm() override;
+    // The list the window opens on, read while it was built.
+    void setReadAhead(std::unique_ptr<WineListReadAhead> readAhead);
 
     // State other windows read
     QWidget *widget() override { return this; }

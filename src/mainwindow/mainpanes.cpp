@@ -2,6 +2,7 @@
 
 #include "cardpane.h"
 #include "cellar/money.h"
+#include "cellar/readahead.h"
 #include "cellar/sortfiles.h"
 #include "cellar/stock.h"
 #include "platform/busycursor.h"
@@ -18,11 +19,6 @@
 #include <utility>
 
 namespace {
-
-// A dossier larger than this shows its first cards (more than any pane
-// shows) before the rest of its list is read: reading it all takes a while.
-constexpr int kFirstRows = 2 * WineCardModel::kPageSize;
-constexpr qint64 kReadAtOnceUpTo = 5000;
 
 const QString kWineHeading = QStringLiteral("  LIVRE DE CAVE ");
 const QString kBottleHeading = QStringLiteral("  DETAIL ");
@@ -49,6 +45,11 @@ MainPanes::MainPanes(TDataModule1 &data, const app::Folders &folders, const QStr
 }
 
 MainPanes::~MainPanes() = default;
+
+void MainPanes::setReadAhead(std::unique_ptr<WineListReadAhead> readAhead)
+{
+    m_readAhead = std::move(readAhead);
+}
 
 CardPane *MainPanes::winePane(const CommandSet &commands)
 {
@@ -172,23 +173,30 @@ void MainPanes::RefreshWineList(qint64 wine, bool reloadThumbnails, bool refresh
 void MainPanes::rebuildWineList(qint64 wine)
 {
     WineMainList.close();
-    WineMainList.setFilterLine(mainlists::wineFilter(m_dossier) + (m_filters ? filters::wineConditions(*m_filters) : QString()));
-    WineMainList.replaceClauseLine(
-        QStringLiteral("ORDER BY"),
-        QStringLiteral("ORDER BY ")
-            + sortfiles::readSortOrder(sortfiles::find(m_folders.userData, sortfiles::kWineFile), QStringLiteral("WINE.Id")));
+    WineMainList.setSql(mainlists::wineView(m_dossier, m_filters, m_folders.userData).lines());
     m_partial = false;
     m_currentWine = -1;
     takeRows({});
     Connection &c = m_data.ADOConnection1;
     std::vector<mainlists::WineRow> rows;
     if (m_cardLayout) {
-        m_colours = mainlists::colours(c);
-        std::optional<std::vector<mainlists::WineRow>> first;
-        if (wine < 0 && mainlists::dossierSize(c, m_dossier) > kReadAtOnceUpTo)
-            first = mainlists::firstWineRows(c, WineMainList.sql(), kFirstRows);
-        m_partial = first && first->size() == size_t(kFirstRows);
-        rows = first ? std::move(*first) : mainlists::wineRows(c, WineMainList.sql());
+        // The list the window opens on may have been read already.
+        std::optional<WineListReadAhead::Read> ahead;
+        if (const std::unique_ptr<WineListReadAhead> readAhead = std::move(m_readAhead); readAhead && wine < 0)
+            ahead = readAhead->take(m_dossier, WineMainList.sql(), c.changeStamp());
+        mainlists::OpeningRows read;
+        if (ahead) {
+            m_colours = std::move(ahead->colours);
+            read = std::move(ahead->rows);
+        } else {
+            m_colours = mainlists::colours(c);
+            if (wine < 0)
+                read = mainlists::openingRows(c, WineMainList.sql(), m_dossier, WineCardModel::kFirstRows);
+            else
+                read.rows = mainlists::wineRows(c, WineMainList.sql());
+        }
+        m_partial = read.partial;
+        rows = std::move(read.rows);
     } else {
         WineMainList.open();
         m_wineGrid->reload();

@@ -6,12 +6,14 @@
 #include "storage/appfolders.h"
 
 #include <QObject>
+#include <memory>
 
 class CardPane;
 class CommandSet;
 class DatasetModel;
 class QWidget;
 class TDataModule1;
+class WineListReadAhead;
 
 // The main window's two panes over their queries: the open dossier's wines
 // (WineMainList) as cards or rows, above the bottle lines of the selected
@@ -29,6 +31,9 @@ public:
     CardPane *bottlePane(const CommandSet &commands);
 
     void setDossier(qint64 dossier) { m_dossier = dossier; }
+    // The first list's rows read ahead: taken by the first rebuild of the
+    // list when they are what it reads, dropped otherwise.
+    void setReadAhead(std::unique_ptr<WineListReadAhead> readAhead);
     // The criteria of the filter bar, whose conditions narrow both lists.
     void setFilters(const filters::Filters *criteria) { m_filters = criteria; }
     qint64 currentWine() const;
@@ -112,4 +117,5 @@ private:
         QSet<qint64> wines;
     } m_dossierAlarm;
     mainlists::Colours m_colours;
+    std::unique_ptr<WineListReadAhead> m_readAhead;
 };

@@ -149,7 +149,7 @@ Connection::~Connection()
     close();
 }
 
-void Connection::openFile(const QString &path, Origin origin)
+void Connection::openFile(const QString &path, Origin origin, int busyWaitMs)
 {
     close();
     const QByteArray name = path.toUtf8();
@@ -166,7 +166,7 @@ void Connection::openFile(const QString &path, Origin origin)
     m_sqlite = db;
     m_file = path;
     m_opening = ++openings;
-    sqlite3_busy_timeout(db, 3000);
+    sqlite3_busy_timeout(db, busyWaitMs);
     // A schema from elsewhere may hold triggers and views written to act on
     // the program's data: they run with no function that has side effects.
     if (origin == Origin::Outside)

@@ -60,8 +60,10 @@ public:
     // restored, a file being salvaged) runs none of its own triggers' or
     // views' calls to the program's functions, and is only read.
     enum class Origin { Own, Outside };
-    void openFile(const QString &path, Origin origin = Origin::Own); // throws DbError
-    void openOdbc(const QString &dataSource);                        // throws DbError
+    // A statement waits up to busyWaitMs for a lock another connection
+    // holds. Throws DbError, as openOdbc does.
+    void openFile(const QString &path, Origin origin = Origin::Own, int busyWaitMs = 3000);
+    void openOdbc(const QString &dataSource); // throws DbError
     void close();
     bool isOpen() const;
     bool isOdbc() const { return m_odbc; }

@@ -90,6 +90,9 @@ public:
     // Reads the cards of these wines, in this order.
     using Reader = std::function<std::vector<mainlists::WineCard>(const std::vector<qint64> &ids)>;
     static constexpr int kPageSize = 32;
+    // A long list shows its first rows (more than any pane shows) before the
+    // rest is read.
+    static constexpr int kFirstRows = 2 * kPageSize;
     static constexpr int kPagesKept = 16;
 
     using CardListModel::CardListModel;

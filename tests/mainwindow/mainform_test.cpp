@@ -1,5 +1,6 @@
 #include "cellar/mainlists.h"
 #include "cellar/money.h"
+#include "cellar/readahead.h"
 #include "cellar/sortfiles.h"
 #include "cellar/stock.h"
 #include "cellar/wines.h"
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <sqlite3.h>
 
 class MainFormTest : public MainWindowTest
@@ -31,6 +33,40 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
     }
     int wineRowOf(qint64 id) const { return m_form->wineCards().rowOf(id); }
+
+    // The first list read ahead, as the program starts.
+    std::unique_ptr<WineListReadAhead> readAhead()
+    {
+        auto ahead = std::make_unique<WineListReadAhead>(
+            WineListReadAhead::Request{db().fileName(), userData(), WineCardModel::kFirstRows});
+        ahead->start(db());
+        return ahead;
+    }
+    // The window (made now unless it was) shown with it.
+    void showWith(std::unique_ptr<WineListReadAhead> ahead)
+    {
+        if (!m_form)
+            m_form = std::make_unique<TMainForm>(data(), m_settings, folders());
+        m_form->setReadAhead(std::move(ahead));
+        m_form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+    // How many times the window's own connection read the list's rows.
+    int rowReads(const std::function<void()> &action)
+    {
+        int reads = 0;
+        sqlite3_trace_v2(
+            db().handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *count, void *statement, void *) {
+                if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))).contains("PurchaseTotal"))
+                    ++*static_cast<int *>(count);
+                return 0;
+            },
+            &reads);
+        action();
+        sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+        return reads;
+    }
 };
 
 TEST_F(MainFormTest, OpensTheFirstDossierWithoutPassword)
@@ -69,6 +105,58 @@ TEST_F(MainFormTest, NoDossierWhenTheFirstHasAPassword)
     EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), QStringLiteral("  LIVRE DE CAVE "));
     EXPECT_EQ(child<QLabel>(*m_form, "Lab_Bottle")->text(), QStringLiteral("  DETAIL "));
     EXPECT_TRUE(child<QLabel>(*m_form, "Lab_Wine_Value")->text().isEmpty());
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Korvane Tonnel à vin 1.93"));
+}
+
+TEST_F(MainFormTest, TheFirstListReadAheadIsShownWithoutReadingItAgain)
+{
+    // Made first, the window lays out its sort files as at every start but
+    // the first.
+    m_form = std::make_unique<TMainForm>(data(), m_settings, folders());
+    EXPECT_EQ(rowReads([&] { showWith(readAhead()); }), 0);
+    EXPECT_EQ(m_form->currentDossier(), 1);
+    EXPECT_EQ(m_form->wineCards().cardCount(), 11);
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(11, 51));
+    EXPECT_EQ(m_form->wineCards().card(0).title, QStringLiteral("Château Haut-Verdelais"));
+    EXPECT_TRUE(m_form->wineCards().card(0).background.isValid()) << "its colour";
+    // Later lists are the window's own.
+    EXPECT_EQ(rowReads([&] { m_form->RefreshWineList(-1, true, true, true); }), 1);
+}
+
+TEST_F(MainFormTest, AChangeAfterTheReadAheadIsReadAgain)
+{
+    m_form = std::make_unique<TMainForm>(data(), m_settings, folders());
+    auto ahead = readAhead();
+    ahead->wait();
+    db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity=Quantity+10 WHERE Id=(SELECT Min(Id) FROM BOTTLE WHERE Id_File=1)"));
+    EXPECT_EQ(rowReads([&] { showWith(std::move(ahead)); }), 1);
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(11, 61));
+}
+
+// A read ahead that failed leaves the window to read, fail and say so as
+// it does without one.
+TEST_F(MainFormTest, AFailedReadAheadLeavesTheWindowsOwnReadAndMessage)
+{
+    db().exec(QStringLiteral("ALTER TABLE WINE_COLOR RENAME TO WINE_COLOR_OLD"));
+    show();
+    const QList<prompt::Asked> alone = prompt::asked();
+    ASSERT_FALSE(alone.isEmpty());
+    m_form.reset();
+    prompt::clear();
+    showWith(readAhead());
+    ASSERT_EQ(prompt::asked().size(), alone.size());
+    for (qsizetype i = 0; i < alone.size(); ++i)
+        EXPECT_EQ(prompt::asked()[i].message.text, alone[i].message.text);
+    EXPECT_EQ(m_form->wineCards().cardCount(), 0);
+}
+
+TEST_F(MainFormTest, NoReadAheadIsShownWhenTheFirstDossierHasAPassword)
+{
+    db().exec(QStringLiteral("UPDATE PROFILES SET LoginPassword='secret' WHERE ID=1"));
+    db().exec(QStringLiteral("INSERT INTO PROFILES (LoginName) VALUES ('Ouverte')"));
+    showWith(readAhead());
+    EXPECT_EQ(m_form->currentDossier(), -1);
+    EXPECT_EQ(m_form->wineCards().cardCount(), 0);
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Korvane Tonnel à vin 1.93"));
 }
 
