@@ -16,21 +16,26 @@
 
 namespace {
 
-// Whether the path still names the file open on fd.
-bool namesFile(const QByteArray &name, int fd)
+// The size of the file open on fd if the path still names it, else -1.
+qint64 sizeIfNamed(const QByteArray &name, int fd)
 {
     struct stat opened;
     struct stat named;
-    return ::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev
-           && opened.st_ino == named.st_ino;
+    if (::fstat(fd, &opened) != 0 || ::stat(name.constData(), &named) != 0 || opened.st_dev != named.st_dev
+        || opened.st_ino != named.st_ino)
+        return -1;
+    return opened.st_size;
 }
 
-bool writeOwner(int fd)
+// Who holds it is only told to the one turned away: no flush. Written over
+// what a former holder left, and cut only when that was longer: cutting a
+// file costs the file system more than all the rest.
+bool writeOwner(int fd, qint64 oldSize)
 {
     const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n'
                              + QSysInfo::machineHostName().toUtf8() + '\n';
-    // Who holds it is only told to the one turned away: no flush.
-    return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) == owner.size();
+    return ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) == owner.size()
+           && (oldSize <= owner.size() || ::ftruncate(fd, owner.size()) == 0);
 }
 
 } // namespace
@@ -68,10 +73,11 @@ FileLock::Result FileLock::tryAcquire()
             ::close(fd);
             return why == EWOULDBLOCK ? Result::HeldByOther : Result::Unavailable;
         }
-        if (namesFile(m_name, fd)) {
+        const qint64 size = sizeIfNamed(m_name, fd);
+        if (size >= 0) {
             m_fd = fd;
             if (writable)
-                writeOwner(fd);
+                writeOwner(fd, size);
             return Result::Acquired;
         }
         ::close(fd);

@@ -98,7 +98,8 @@ TEST(FileLock, AFileLeftBehindIsTaken)
         QByteArray content;
     } cases[] = {
         {"empty", {}},
-        {"junk", QByteArray("\xff\xfe\0junk\n\n\n\n", 11)},
+        {"short junk", QByteArray("\xff\xfe\0junk", 7)},
+        {"long junk", QByteArray(300, '\n') + QByteArray(300, '\0')},
         {"an older version's", "4194301\ntonnel\nautre-machine\n0f1e2d3c4b5a69788796a5b4c3d2e1f0\n"},
         {"naming a live process", "1\ntonnel\n\n"},
     };
@@ -112,6 +113,7 @@ TEST(FileLock, AFileLeftBehindIsTaken)
         const FileLock::Owner owner = FileLock::ownerOf(path);
         EXPECT_EQ(owner.pid, qint64(::getpid()));
         EXPECT_FALSE(owner.host.isEmpty());
+        EXPECT_TRUE(readFile(path).endsWith(QByteArray(owner.host.toUtf8() + '\n'))) << readFile(path).toStdString();
     }
 }
 
