@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <grp.h>
@@ -150,4 +151,26 @@ TEST(FileLock, AnotherUsersFileInASharedFolder)
     }
     writeFile(path, "4194301\ntonnel\n\n"); // left by a killed process
     EXPECT_EQ(resultIn(path, true), int(Result::Acquired));
+}
+
+// Older versions took their locks with QLockFile. One still running while
+// this one starts, or starting while this one runs, is kept out and keeps
+// this one out: QLockFile also locks its file with flock, and reads ours.
+TEST(FileLock, AnOlderVersionsLockFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.lock"));
+    {
+        QLockFile older(path);
+        ASSERT_TRUE(older.tryLock(0));
+        EXPECT_EQ(FileLock(path).tryAcquire(), Result::HeldByOther);
+    }
+    FileLock newer(path);
+    ASSERT_EQ(newer.tryAcquire(), Result::Acquired);
+    QLockFile older(path);
+    EXPECT_FALSE(older.tryLock(0));
+    qint64 pid = 0;
+    QString host, application;
+    EXPECT_TRUE(older.getLockInfo(&pid, &host, &application));
+    EXPECT_EQ(pid, qint64(::getpid()));
 }
