@@ -77,7 +77,7 @@ bool Startup::start()
     }
 
     {
-        TWait wait;
+        GaugeWhenNeeded<TWait> wait;
         auto prepared = app::prepare(program, m_options.userData, wait);
         if (!prepared)
             return false;
@@ -169,7 +169,7 @@ bool Startup::upgradeDatabase(TSplash &splash)
     const app::Folders &folders = m_prepared.folders;
     upgrade::Log log(upgrade::logPath(folders.userData));
     const upgrade::Services services = maintenance::upgradeServices();
-    TNewGauge gauge;
+    GaugeWhenNeeded<TNewGauge> gauge;
     const upgrade::Pending done = upgrade::upgradeDatabase(
         *m_data, folders, services, log, [&splash](const QString &text) { splash.setInfo(text); }, &gauge);
     QStringList problems = done.failures;

@@ -2,6 +2,7 @@
 #include "platform/progress.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -56,4 +57,34 @@ private:
     QLabel *Lab_Info;
     QPushButton *Btn_Cancel;
     bool m_cancelled = false;
+};
+
+// Stands for a gauge window that is built only once the work reports
+// something: most starts have nothing to report, and building a window
+// costs more than all the rest of their checks.
+template <class Window>
+class GaugeWhenNeeded : public Progress
+{
+public:
+    void setTask(const QString &task) override { window().setTask(task); }
+    void setMessage(const QString &message) override { window().setMessage(message); }
+    void setMaximum(int maximum) override { window().setMaximum(maximum); }
+    void setPosition(int position) override { window().setPosition(position); }
+    int position() const override { return m_window ? m_window->position() : 0; }
+    void open() override { window().open(); }
+    void finish() override
+    {
+        if (m_window)
+            m_window->finish();
+    }
+    bool cancelled() const override { return m_window && m_window->cancelled(); }
+
+private:
+    Window &window()
+    {
+        if (!m_window)
+            m_window = std::make_unique<Window>();
+        return *m_window;
+    }
+    std::unique_ptr<Window> m_window;
 };
