@@ -101,6 +101,14 @@ protected:
     {
         return child<QTextBrowser>(*viewer, browser)->toPlainText();
     }
+    // The statistics window, shown with the statistic of that title chosen.
+    static void showStatistic(TStatMainForm &viewer, const QString &title)
+    {
+        viewer.resize(1100, 680);
+        viewer.show();
+        QTreeWidget *tree = child<QTreeWidget>(viewer, "tree_Query");
+        tree->setCurrentItem(findNode(tree, title));
+    }
     qint64 m_dossier = -1;
 };
 
@@ -373,10 +381,7 @@ TEST_F(Viewers, TheFilterWindowAsksForWhatTheFieldCanHold)
 TEST_F(Viewers, AStatisticShowsItsChartTableAndList)
 {
     TStatMainForm viewer(context(), nullptr);
-    viewer.resize(1100, 680);
-    viewer.show();
-    QTreeWidget *tree = child<QTreeWidget>(viewer, "tree_Query");
-    tree->setCurrentItem(findNode(tree, u8("Vins par pays")));
+    showStatistic(viewer, u8("Vins par pays"));
     EXPECT_EQ(viewer.marks(), (QStringList{u8("Écosse 9,1 %"), u8("Espagne 9,1 %"), u8("France 81,8 %")}));
     // The marks switch without running the statistic again.
     db().exec(QStringLiteral("DELETE FROM BOTTLE"));
@@ -414,10 +419,7 @@ TEST_F(Viewers, AStatisticShowsItsChartTableAndList)
 TEST_F(Viewers, ThePieTurnsFromItsStartAngleAndNeedsNoChartLibrary)
 {
     TStatMainForm viewer(context(), nullptr);
-    viewer.resize(1100, 680);
-    viewer.show();
-    QTreeWidget *tree = child<QTreeWidget>(viewer, "tree_Query");
-    tree->setCurrentItem(findNode(tree, u8("Vins par pays")));
+    showStatistic(viewer, u8("Vins par pays"));
     auto *chart = child<PieChart>(viewer, "Chart");
     ASSERT_EQ(chart->slices().size(), 3);
     EXPECT_EQ(chart->startAngle(), 240);
@@ -449,10 +451,7 @@ TEST_F(Viewers, APieWithManySmallSlicesGroupsThemAndPrints)
                   {m_dossier, QStringLiteral("Vin %1").arg(i), producer});
     }
     TStatMainForm viewer(context(), nullptr);
-    viewer.resize(1100, 680);
-    viewer.show();
-    QTreeWidget *tree = child<QTreeWidget>(viewer, "tree_Query");
-    tree->setCurrentItem(findNode(tree, u8("Vins par producteur")));
+    showStatistic(viewer, u8("Vins par producteur"));
     const QStringList marks = viewer.marks();
     EXPECT_LE(marks.size(), 10);
     EXPECT_TRUE(marks.last().startsWith(QStringLiteral("Autres "))) << marks.join(u'|').toStdString();
