@@ -338,10 +338,27 @@ private:
     std::map<std::string_view, int> m_index;
 };
 
+// The kind of picture the bytes begin with, when it is one of those written
+// here: named, Qt decodes without asking every image plugin whether it
+// reads them.
+const char *pictureFormat(const QByteArray &bytes)
+{
+    if (bytes.startsWith("BM"))
+        return "BMP";
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "PNG";
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return "JPEG";
+    return nullptr;
+}
+
 // A thumbnail as stored, null when there is none or it does not decode.
 QImage thumbnailOf(const QVariant &stored)
 {
-    return stored.isNull() ? QImage() : QImage::fromData(stored.toByteArray());
+    if (stored.isNull())
+        return {};
+    const QByteArray bytes = stored.toByteArray();
+    return QImage::fromData(bytes, pictureFormat(bytes));
 }
 
 WineCard makeWineCard(ColumnIndex &v, int r, const Colours &colours, bool thumbnail)
