@@ -43,7 +43,7 @@ std::unique_ptr<WineListReadAhead> readAhead(const DbSettings &db, const AppSett
     if (settings.oldDesign || db.isOdbc() || !db.databaseFilePresent())
         return nullptr;
     return std::make_unique<WineListReadAhead>(
-        WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows});
+        WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows, WineCardModel::kPageSize});
 }
 
 } // namespace

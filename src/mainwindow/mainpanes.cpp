@@ -179,15 +179,19 @@ void MainPanes::rebuildWineList(qint64 wine)
     takeRows({});
     Connection &c = m_data.ADOConnection1;
     std::vector<mainlists::WineRow> rows;
+    std::vector<mainlists::WineCard> firstCards;
     if (m_cardLayout) {
-        // The list the window opens on may have been read already.
+        // The list the window opens on may have been read already, and the
+        // rest of it be read still.
+        std::unique_ptr<WineListReadAhead> readAhead = std::move(m_readAhead);
         std::optional<WineListReadAhead::Read> ahead;
-        if (const std::unique_ptr<WineListReadAhead> readAhead = std::move(m_readAhead); readAhead && wine < 0)
+        if (readAhead && wine < 0)
             ahead = readAhead->take(m_dossier, WineMainList.sql(), c.changeStamp());
         mainlists::OpeningRows read;
         if (ahead) {
             m_colours = std::move(ahead->colours);
             read = std::move(ahead->rows);
+            firstCards = std::move(ahead->cards);
         } else {
             m_colours = mainlists::colours(c);
             if (wine < 0)
@@ -196,6 +200,8 @@ void MainPanes::rebuildWineList(qint64 wine)
                 read.rows = mainlists::wineRows(c, WineMainList.sql());
         }
         m_partial = read.partial;
+        if (ahead && m_partial)
+            m_readAhead = std::move(readAhead);
         rows = std::move(read.rows);
     } else {
         WineMainList.open();
@@ -205,6 +211,7 @@ void MainPanes::rebuildWineList(qint64 wine)
     takeRows(std::move(rows));
     if (!m_cardLayout)
         return;
+    m_wineCards.offerPage(0, std::move(firstCards));
     const int selected = std::max(0, m_wineCards.rowOf(wine));
     m_currentWine = m_wineCards.idAt(selected);
     m_winePane->updateFillers();
@@ -253,7 +260,13 @@ void MainPanes::completeWineList()
     const BusyCursor busy;
     const bool notify = std::exchange(m_notify, false);
     const int row = m_winePane->currentRow();
-    command::guard(m_data.ADOConnection1, [this] { takeRows(mainlists::wineRows(m_data.ADOConnection1, WineMainList.sql())); });
+    command::guard(m_data.ADOConnection1, [this] {
+        Connection &c = m_data.ADOConnection1;
+        std::optional<WineListReadAhead::Rows> rest;
+        if (const std::unique_ptr<WineListReadAhead> readAhead = std::move(m_readAhead))
+            rest = readAhead->takeRest(WineMainList.sql(), c.changeStamp());
+        takeRows(rest ? std::move(*rest) : mainlists::wineRows(c, WineMainList.sql()));
+    });
     // The first rows are the whole list's first rows: the same card stays
     // selected, on the same row.
     m_winePane->updateFillers();

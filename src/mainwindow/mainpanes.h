@@ -32,7 +32,8 @@ public:
 
     void setDossier(qint64 dossier) { m_dossier = dossier; }
     // The first list's rows read ahead: taken by the first rebuild of the
-    // list when they are what it reads, dropped otherwise.
+    // list when they are what it reads, dropped otherwise; the rest of the
+    // list, when only its first rows were, by its completion.
     void setReadAhead(std::unique_ptr<WineListReadAhead> readAhead);
     // The criteria of the filter bar, whose conditions narrow both lists.
     void setFilters(const filters::Filters *criteria) { m_filters = criteria; }
