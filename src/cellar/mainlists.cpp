@@ -170,6 +170,25 @@ WineView wineView(qint64 dossier, const filters::Filters *criteria, const QStrin
                 + sortfiles::readSortOrder(sortfiles::find(userData, sortfiles::kWineFile), QStringLiteral("WINE.Id"))};
 }
 
+QStringList BottleView::lines() const
+{
+    QStringList out = bottleMainList();
+    for (const auto &[word, line] : {std::pair{QStringLiteral("WHERE"), where}, std::pair{QStringLiteral("ORDER BY"), orderBy}})
+        for (QString &l : out)
+            if (l.toUpper().contains(word)) {
+                l = line;
+                break;
+            }
+    return out;
+}
+
+BottleView bottleView(qint64 wine, const filters::Filters *criteria, const QString &userData)
+{
+    return {bottleFilter(wine) + (criteria ? filters::bottleConditions(*criteria) : QString()),
+            QStringLiteral("ORDER BY ")
+                + sortfiles::readSortOrder(sortfiles::find(userData, sortfiles::kBottleFile), QStringLiteral("BOTTLE.Id"))};
+}
+
 QStringList bottleMainList()
 {
     QStringList out;

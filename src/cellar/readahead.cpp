@@ -20,7 +20,8 @@ std::optional<qint64> firstOpenDossier(Connection &c)
 }
 
 // The list's lines and its first rows, or the whole list when the first
-// rows cannot be told apart or are all there is; the first cards.
+// rows cannot be told apart or are all there is; the first cards, and the
+// first wine's bottle lines.
 std::optional<WineListReadAhead::Read> readFirst(Connection &c, const WineListReadAhead::Request &request)
 {
     const std::optional<qint64> dossier = firstOpenDossier(c);
@@ -42,6 +43,15 @@ std::optional<WineListReadAhead::Read> readFirst(Connection &c, const WineListRe
     for (size_t i = 0; i < read.rows.rows.size() && i < size_t(request.firstCards); ++i)
         ids.push_back(read.rows.rows[i].id);
     read.cards = mainlists::wineCards(c, ids, read.colours, true);
+    if (!read.rows.rows.empty()) {
+        const qint64 wine = read.rows.rows.front().id;
+        const mainlists::BottleView view = mainlists::bottleView(wine, &criteria, request.userData);
+        WineListReadAhead::Bottles &bottles = read.bottles.emplace();
+        bottles.wine = wine;
+        bottles.lines = view.lines();
+        bottles.rows = c.select(bottles.lines.join(u'\n'));
+        bottles.totals = mainlists::bottleTotals(c, view.where);
+    }
     return read;
 }
 

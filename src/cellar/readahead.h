@@ -21,6 +21,14 @@ public:
         int firstCards = 0; // the cards of as many first rows come with them
     };
     using Rows = std::vector<mainlists::WineRow>;
+    // The first wine's bottle lines, as the bottle pane reads them, with
+    // their sums.
+    struct Bottles {
+        qint64 wine = -1;
+        QStringList lines; // BottleMainList's
+        ResultSet rows;
+        std::optional<mainlists::Totals> totals;
+    };
     struct Read {
         qint64 dossier = -1;
         QStringList lines; // WineMainList's
@@ -28,6 +36,7 @@ public:
         mainlists::OpeningRows rows;
         mainlists::Colours colours;
         std::vector<mainlists::WineCard> cards; // of the first rows, with their pictures
+        std::optional<Bottles> bottles;
     };
 
     // Its connection opens at once, beside the program's.

@@ -2,8 +2,6 @@
 
 #include "cardpane.h"
 #include "cellar/money.h"
-#include "cellar/readahead.h"
-#include "cellar/sortfiles.h"
 #include "cellar/stock.h"
 #include "platform/busycursor.h"
 #include "shell/carddelegates.h"
@@ -176,6 +174,7 @@ void MainPanes::rebuildWineList(qint64 wine)
     WineMainList.setSql(mainlists::wineView(m_dossier, m_filters, m_folders.userData).lines());
     m_partial = false;
     m_currentWine = -1;
+    m_firstBottles.reset();
     takeRows({});
     Connection &c = m_data.ADOConnection1;
     std::vector<mainlists::WineRow> rows;
@@ -192,6 +191,8 @@ void MainPanes::rebuildWineList(qint64 wine)
             m_colours = std::move(ahead->colours);
             read = std::move(ahead->rows);
             firstCards = std::move(ahead->cards);
+            if (ahead->bottles)
+                m_firstBottles = FirstBottles{std::move(*ahead->bottles), c.changeStamp()};
         } else {
             m_colours = mainlists::colours(c);
             if (wine < 0)
@@ -315,13 +316,16 @@ void MainPanes::RefreshBottleList(qint64 bottle)
 {
     const BusyCursor busy;
     BottleMainList.close();
-    BottleMainList.setFilterLine(mainlists::bottleFilter(currentWine())
-                                 + (m_filters ? filters::bottleConditions(*m_filters) : QString()));
-    BottleMainList.replaceClauseLine(
-        QStringLiteral("ORDER BY"),
-        QStringLiteral("ORDER BY ")
-            + sortfiles::readSortOrder(sortfiles::find(m_folders.userData, sortfiles::kBottleFile), QStringLiteral("BOTTLE.Id")));
-    command::guard(m_data.ADOConnection1, [this] { BottleMainList.open(); });
+    BottleMainList.setSql(mainlists::bottleView(currentWine(), m_filters, m_folders.userData).lines());
+    // The first wine's lines may have been read ahead.
+    std::optional<FirstBottles> ahead = std::exchange(m_firstBottles, std::nullopt);
+    if (ahead && (ahead->read.wine != currentWine() || ahead->read.lines != BottleMainList.sql() || !ahead->stamp
+                  || ahead->stamp != m_data.ADOConnection1.changeStamp()))
+        ahead.reset();
+    if (ahead)
+        BottleMainList.open(std::move(ahead->read.rows));
+    else
+        command::guard(m_data.ADOConnection1, [this] { BottleMainList.open(); });
     m_bottleGrid->reload();
     int selected = 0;
     if (m_cardLayout) {
@@ -336,7 +340,10 @@ void MainPanes::RefreshBottleList(qint64 bottle)
         m_bottleCards.setCards(std::move(cards));
         m_bottlePane->updateFillers();
     }
-    ShowBottleSummary();
+    if (ahead)
+        showBottleHeading(ahead->read.totals);
+    else
+        ShowBottleSummary();
     if (bottle >= 0)
         BottleMainList.locate(QStringLiteral("Id"), bottle);
     m_bottlePane->selectRow(m_cardLayout ? selected : BottleMainList.recNo());
@@ -357,17 +364,22 @@ void MainPanes::ShowWineSummary()
 
 void MainPanes::ShowBottleSummary()
 {
-    QString heading = kBottleHeading, value;
+    std::optional<mainlists::Totals> totals;
     const int where = BottleMainList.findClauseLine(QStringLiteral("WHERE"));
     if (m_dossier >= 0 && where >= 0)
-        command::guard(m_data.ADOConnection1, [&] {
-            const auto totals = mainlists::bottleTotals(m_data.ADOConnection1, BottleMainList.sql().at(where));
-            if (!totals)
-                return;
-            heading = figures::bottleHeading(qint64(totals->quantity));
-            value = figures::valueLine(totals->purchase, totals->value, m_currency);
-        });
-    m_bottlePane->setHeading(heading, value);
+        command::guard(m_data.ADOConnection1,
+                       [&] { totals = mainlists::bottleTotals(m_data.ADOConnection1, BottleMainList.sql().at(where)); });
+    showBottleHeading(totals);
+}
+
+void MainPanes::showBottleHeading(const std::optional<mainlists::Totals> &totals)
+{
+    if (!totals || m_dossier < 0) {
+        m_bottlePane->setHeading(kBottleHeading, QString());
+        return;
+    }
+    m_bottlePane->setHeading(figures::bottleHeading(qint64(totals->quantity)),
+                             figures::valueLine(totals->purchase, totals->value, m_currency));
 }
 
 void MainPanes::refreshStock(qint64 bottle)

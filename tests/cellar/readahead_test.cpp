@@ -112,6 +112,24 @@ TEST_F(ReadAhead, ReadsWhatTheWindowReads)
             EXPECT_EQ(read->cards[i].background, cards[i].background) << what << " " << i;
             EXPECT_EQ(read->cards[i].thumbnail, cards[i].thumbnail) << what << " " << i;
         }
+        // The first wine's lines and their sums, as the bottle pane reads them.
+        ASSERT_TRUE(read->bottles.has_value()) << what;
+        const qint64 wine = read->rows.rows.front().id;
+        filters::Filters criteria = filters::load(userData() + filters::kFile, 1);
+        filters::resolve(db(), criteria);
+        const mainlists::BottleView view = mainlists::bottleView(wine, &criteria, userData());
+        EXPECT_EQ(read->bottles->wine, wine) << what;
+        EXPECT_EQ(read->bottles->lines, view.lines()) << what;
+        const ResultSet bottles = db().select(view.lines().join(u'\n'));
+        EXPECT_EQ(read->bottles->rows.names, bottles.names) << what;
+        EXPECT_EQ(read->bottles->rows.rowCount(), bottles.rowCount()) << what;
+        for (int r = 0; r < bottles.rowCount() && r < read->bottles->rows.rowCount(); ++r)
+            EXPECT_EQ(read->bottles->rows.at(r, 0), bottles.at(r, 0)) << what << " " << r;
+        const auto totals = mainlists::bottleTotals(db(), view.where);
+        ASSERT_EQ(read->bottles->totals.has_value(), totals.has_value()) << what;
+        if (totals) {
+            EXPECT_EQ(read->bottles->totals->quantity, totals->quantity) << what;
+        }
     }
     EXPECT_TRUE(lines(1).join(u'\n').contains(QStringLiteral("ORDER BY WINE.Rate DESC")));
     EXPECT_TRUE(lines(1).join(u'\n').contains(QStringLiteral("WINE.Id_Country=")));

@@ -122,13 +122,19 @@ TEST_F(MainFormTest, TheFirstListReadAheadIsShownWithoutReadingItAgain)
     // Made first, the window lays out its sort files as at every start but
     // the first.
     m_form = std::make_unique<TMainForm>(data(), m_settings, folders());
-    // Nor its first cards.
-    EXPECT_EQ(statementsWith({"PurchaseTotal", "\nLIMIT ", "ImgMini2"}, [&] { showWith(readAhead()); }), 0);
+    // Nor its first cards, nor the first wine's lines and their sums.
+    EXPECT_EQ(statementsWith({"PurchaseTotal", "\nLIMIT ", "ImgMini2", "TotalPurchasePrice", "Sum(BOTTLE.Quantity)"},
+                             [&] { showWith(readAhead()); }),
+              0);
     EXPECT_EQ(m_form->currentDossier(), 1);
     EXPECT_EQ(m_form->wineCards().cardCount(), 11);
     EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(11, 51));
     EXPECT_EQ(m_form->wineCards().card(0).title, QStringLiteral("Château Haut-Verdelais"));
     EXPECT_TRUE(m_form->wineCards().card(0).background.isValid()) << "its colour";
+    const qint64 first = m_form->wineCards().idAt(0);
+    EXPECT_EQ(m_form->bottleCards().cardCount(), count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(first)));
+    const QString bottles = QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_Wine=%1").arg(first);
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Bottle")->text(), figures::bottleHeading(scalar(bottles).toLongLong()));
     // Later lists are the window's own.
     EXPECT_EQ(rowReads([&] { m_form->RefreshWineList(-1, true, true, true); }), 1);
 }
