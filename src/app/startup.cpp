@@ -35,9 +35,9 @@ void prepareOnAnotherCore()
     QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 }
 
-// The wines of the dossier the window opens on, read on another core while
-// the database is checked and the window built. The grid layout reads its
-// rows its own way.
+// The wines of the dossier the window opens on, with the first cards and
+// the first wine's lines, read on another core while the database is
+// checked and the window built. The grid layout reads its rows its own way.
 std::unique_ptr<WineListReadAhead> readAhead(const DbSettings &db, const AppSettings &settings, const QString &userData)
 {
     if (settings.oldDesign || db.isOdbc() || !db.databaseFilePresent())
