@@ -90,6 +90,7 @@ TEST_F(ReadAhead, ReadsWhatTheWindowReads)
             expectSame(read->rows.rows, *mainlists::firstWineRows(db(), own, kFirstRows), what);
             // The window's own first rows of a larger dossier are the same.
             const mainlists::OpeningRows opening = mainlists::openingRows(db(), own, 1, kFirstRows);
+            EXPECT_EQ(opening.partial, mainlists::dossierSize(db(), 1) > mainlists::kReadAtOnceUpTo) << what;
             if (opening.partial)
                 expectSame(read->rows.rows, opening.rows, what);
             const auto rest = readAhead->takeRest(own, db().changeStamp());

@@ -159,8 +159,19 @@ TEST_F(MainFormTest, TheRestOfAListReadAheadFollowsUnlessChangedMeanwhile)
                              "WHERE Id_File=1 AND Title LIKE 'Vin %'"));
     const auto bottles = [&] { return scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_File=1")).toLongLong(); };
     const auto whole = [&] { return QTest::qWaitFor([&] { return m_form->wineCards().cardCount() == 211; }); };
-    for (const bool write : {false, true}) {
-        SCOPED_TRACE(write ? "written meanwhile" : "nothing written");
+    // Meanwhile: nothing, a write, or the list read again (dropping the rest).
+    struct Case {
+        const char *what;
+        std::function<void()> meanwhile;
+        int reads;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0},
+        {"a write",
+         [&] { db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity=Quantity+10 WHERE Id=(SELECT Max(Id) FROM BOTTLE)")); }, 1},
+        {"the list read again", [&] { m_form->RefreshWineList(-1, true, true, true); }, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         m_form = std::make_unique<TMainForm>(data(), m_settings, folders());
         auto ahead = readAhead();
         ahead->wait();
@@ -169,11 +180,10 @@ TEST_F(MainFormTest, TheRestOfAListReadAheadFollowsUnlessChangedMeanwhile)
             m_form->show();
             EXPECT_EQ(m_form->wineCards().cardCount(), WineCardModel::kFirstRows);
             EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), QStringLiteral("  LIVRE DE CAVE ")) << "no counts yet";
-            if (write)
-                db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity=Quantity+10 WHERE Id=(SELECT Max(Id) FROM BOTTLE)"));
+            c.meanwhile();
             ASSERT_TRUE(whole());
         });
-        EXPECT_EQ(reads, write ? 1 : 0);
+        EXPECT_EQ(reads, c.reads);
         EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(211, bottles()));
         EXPECT_EQ(m_form->currentWine(), m_form->wineCards().idAt(0));
         // What the window reads itself.
