@@ -17,11 +17,9 @@
 #include "storage/upgradesteps.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QLocale>
 #include <QThreadPool>
 
@@ -30,28 +28,22 @@ namespace {
 // A start that ends within this shows no splash.
 constexpr std::chrono::milliseconds kSplashAfter{250};
 
-// What the window's first texts and icons wait for, made ready on another
-// core while the folders and the database open: the font configuration, and
-// the image readers Qt loads to tell a picture's kind (the menu bar's own
-// icon asks it).
+// What the window's first texts wait for, made ready on another core while
+// the folders and the database open: the font configuration.
 void prepareOnAnotherCore()
 {
-    QThreadPool::globalInstance()->start([] {
-        QFontDatabase::families();
-        QBuffer nothing;
-        QImageReader(&nothing).canRead();
-    });
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 }
 
-// The wines of the dossier the window opens on, read on another core while
-// the database is checked and the window built. The grid layout reads its
-// rows its own way.
+// The wines of the dossier the window opens on, with the first cards and
+// the first wine's lines, read on another core while the database is
+// checked and the window built. The grid layout reads its rows its own way.
 std::unique_ptr<WineListReadAhead> readAhead(const DbSettings &db, const AppSettings &settings, const QString &userData)
 {
     if (settings.oldDesign || db.isOdbc() || !db.databaseFilePresent())
         return nullptr;
     return std::make_unique<WineListReadAhead>(
-        WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows});
+        WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows, WineCardModel::kPageSize});
 }
 
 } // namespace

@@ -170,6 +170,25 @@ WineView wineView(qint64 dossier, const filters::Filters *criteria, const QStrin
                 + sortfiles::readSortOrder(sortfiles::find(userData, sortfiles::kWineFile), QStringLiteral("WINE.Id"))};
 }
 
+QStringList BottleView::lines() const
+{
+    QStringList out = bottleMainList();
+    for (const auto &[word, line] : {std::pair{QStringLiteral("WHERE"), where}, std::pair{QStringLiteral("ORDER BY"), orderBy}})
+        for (QString &l : out)
+            if (l.toUpper().contains(word)) {
+                l = line;
+                break;
+            }
+    return out;
+}
+
+BottleView bottleView(qint64 wine, const filters::Filters *criteria, const QString &userData)
+{
+    return {bottleFilter(wine) + (criteria ? filters::bottleConditions(*criteria) : QString()),
+            QStringLiteral("ORDER BY ")
+                + sortfiles::readSortOrder(sortfiles::find(userData, sortfiles::kBottleFile), QStringLiteral("BOTTLE.Id"))};
+}
+
 QStringList bottleMainList()
 {
     QStringList out;
@@ -338,10 +357,27 @@ private:
     std::map<std::string_view, int> m_index;
 };
 
+// The kind of picture the bytes begin with, when it is one of those written
+// here: named, Qt decodes without asking every image plugin whether it
+// reads them.
+const char *pictureFormat(const QByteArray &bytes)
+{
+    if (bytes.startsWith("BM"))
+        return "BMP";
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "PNG";
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return "JPEG";
+    return nullptr;
+}
+
 // A thumbnail as stored, null when there is none or it does not decode.
 QImage thumbnailOf(const QVariant &stored)
 {
-    return stored.isNull() ? QImage() : QImage::fromData(stored.toByteArray());
+    if (stored.isNull())
+        return {};
+    const QByteArray bytes = stored.toByteArray();
+    return QImage::fromData(bytes, pictureFormat(bytes));
 }
 
 WineCard makeWineCard(ColumnIndex &v, int r, const Colours &colours, bool thumbnail)

@@ -42,6 +42,14 @@ struct WineView {
     QStringList lines() const;
 };
 WineView wineView(qint64 dossier, const filters::Filters *criteria, const QString &userData);
+// The bottle pane's: the wine's lines the criteria let through, in the
+// order of the bottle sort file (by Id when it ticks nothing).
+struct BottleView {
+    QString where, orderBy; // whole lines
+    // BottleMainList's lines with them.
+    QStringList lines() const;
+};
+BottleView bottleView(qint64 wine, const filters::Filters *criteria, const QString &userData);
 // The colours, to paint each card with its wine's: Title, BackGroundColor, Intensity.
 QString colourList();
 // The small pictures of the dossier's wines (or of one wine): Id, ImgMini2.

@@ -2,8 +2,6 @@
 
 #include "cardpane.h"
 #include "cellar/money.h"
-#include "cellar/readahead.h"
-#include "cellar/sortfiles.h"
 #include "cellar/stock.h"
 #include "platform/busycursor.h"
 #include "shell/carddelegates.h"
@@ -176,18 +174,25 @@ void MainPanes::rebuildWineList(qint64 wine)
     WineMainList.setSql(mainlists::wineView(m_dossier, m_filters, m_folders.userData).lines());
     m_partial = false;
     m_currentWine = -1;
+    m_firstBottles.reset();
     takeRows({});
     Connection &c = m_data.ADOConnection1;
     std::vector<mainlists::WineRow> rows;
+    std::vector<mainlists::WineCard> firstCards;
     if (m_cardLayout) {
-        // The list the window opens on may have been read already.
+        // The list the window opens on may have been read already, and the
+        // rest of it be read still.
+        std::unique_ptr<WineListReadAhead> readAhead = std::move(m_readAhead);
         std::optional<WineListReadAhead::Read> ahead;
-        if (const std::unique_ptr<WineListReadAhead> readAhead = std::move(m_readAhead); readAhead && wine < 0)
+        if (readAhead && wine < 0)
             ahead = readAhead->take(m_dossier, WineMainList.sql(), c.changeStamp());
         mainlists::OpeningRows read;
         if (ahead) {
             m_colours = std::move(ahead->colours);
             read = std::move(ahead->rows);
+            firstCards = std::move(ahead->cards);
+            if (ahead->bottles)
+                m_firstBottles = FirstBottles{std::move(*ahead->bottles), c.changeStamp()};
         } else {
             m_colours = mainlists::colours(c);
             if (wine < 0)
@@ -196,6 +201,8 @@ void MainPanes::rebuildWineList(qint64 wine)
                 read.rows = mainlists::wineRows(c, WineMainList.sql());
         }
         m_partial = read.partial;
+        if (ahead && m_partial)
+            m_readAhead = std::move(readAhead);
         rows = std::move(read.rows);
     } else {
         WineMainList.open();
@@ -205,6 +212,7 @@ void MainPanes::rebuildWineList(qint64 wine)
     takeRows(std::move(rows));
     if (!m_cardLayout)
         return;
+    m_wineCards.offerPage(0, std::move(firstCards));
     const int selected = std::max(0, m_wineCards.rowOf(wine));
     m_currentWine = m_wineCards.idAt(selected);
     m_winePane->updateFillers();
@@ -253,7 +261,13 @@ void MainPanes::completeWineList()
     const BusyCursor busy;
     const bool notify = std::exchange(m_notify, false);
     const int row = m_winePane->currentRow();
-    command::guard(m_data.ADOConnection1, [this] { takeRows(mainlists::wineRows(m_data.ADOConnection1, WineMainList.sql())); });
+    command::guard(m_data.ADOConnection1, [this] {
+        Connection &c = m_data.ADOConnection1;
+        std::optional<WineListReadAhead::Rows> rest;
+        if (const std::unique_ptr<WineListReadAhead> readAhead = std::move(m_readAhead))
+            rest = readAhead->takeRest(WineMainList.sql(), c.changeStamp());
+        takeRows(rest ? std::move(*rest) : mainlists::wineRows(c, WineMainList.sql()));
+    });
     // The first rows are the whole list's first rows: the same card stays
     // selected, on the same row.
     m_winePane->updateFillers();
@@ -302,13 +316,16 @@ void MainPanes::RefreshBottleList(qint64 bottle)
 {
     const BusyCursor busy;
     BottleMainList.close();
-    BottleMainList.setFilterLine(mainlists::bottleFilter(currentWine())
-                                 + (m_filters ? filters::bottleConditions(*m_filters) : QString()));
-    BottleMainList.replaceClauseLine(
-        QStringLiteral("ORDER BY"),
-        QStringLiteral("ORDER BY ")
-            + sortfiles::readSortOrder(sortfiles::find(m_folders.userData, sortfiles::kBottleFile), QStringLiteral("BOTTLE.Id")));
-    command::guard(m_data.ADOConnection1, [this] { BottleMainList.open(); });
+    BottleMainList.setSql(mainlists::bottleView(currentWine(), m_filters, m_folders.userData).lines());
+    // The first wine's lines may have been read ahead.
+    std::optional<FirstBottles> ahead = std::exchange(m_firstBottles, std::nullopt);
+    if (ahead && (ahead->read.wine != currentWine() || ahead->read.lines != BottleMainList.sql() || !ahead->stamp
+                  || ahead->stamp != m_data.ADOConnection1.changeStamp()))
+        ahead.reset();
+    if (ahead)
+        BottleMainList.open(std::move(ahead->read.rows));
+    else
+        command::guard(m_data.ADOConnection1, [this] { BottleMainList.open(); });
     m_bottleGrid->reload();
     int selected = 0;
     if (m_cardLayout) {
@@ -323,7 +340,10 @@ void MainPanes::RefreshBottleList(qint64 bottle)
         m_bottleCards.setCards(std::move(cards));
         m_bottlePane->updateFillers();
     }
-    ShowBottleSummary();
+    if (ahead)
+        showBottleHeading(ahead->read.totals);
+    else
+        ShowBottleSummary();
     if (bottle >= 0)
         BottleMainList.locate(QStringLiteral("Id"), bottle);
     m_bottlePane->selectRow(m_cardLayout ? selected : BottleMainList.recNo());
@@ -344,17 +364,22 @@ void MainPanes::ShowWineSummary()
 
 void MainPanes::ShowBottleSummary()
 {
-    QString heading = kBottleHeading, value;
+    std::optional<mainlists::Totals> totals;
     const int where = BottleMainList.findClauseLine(QStringLiteral("WHERE"));
     if (m_dossier >= 0 && where >= 0)
-        command::guard(m_data.ADOConnection1, [&] {
-            const auto totals = mainlists::bottleTotals(m_data.ADOConnection1, BottleMainList.sql().at(where));
-            if (!totals)
-                return;
-            heading = figures::bottleHeading(qint64(totals->quantity));
-            value = figures::valueLine(totals->purchase, totals->value, m_currency);
-        });
-    m_bottlePane->setHeading(heading, value);
+        command::guard(m_data.ADOConnection1,
+                       [&] { totals = mainlists::bottleTotals(m_data.ADOConnection1, BottleMainList.sql().at(where)); });
+    showBottleHeading(totals);
+}
+
+void MainPanes::showBottleHeading(const std::optional<mainlists::Totals> &totals)
+{
+    if (!totals || m_dossier < 0) {
+        m_bottlePane->setHeading(kBottleHeading, QString());
+        return;
+    }
+    m_bottlePane->setHeading(figures::bottleHeading(qint64(totals->quantity)),
+                             figures::valueLine(totals->purchase, totals->value, m_currency));
 }
 
 void MainPanes::refreshStock(qint64 bottle)

@@ -1,6 +1,7 @@
 #pragma once
 #include "cellar/filters.h"
 #include "cellar/mainlists.h"
+#include "cellar/readahead.h"
 #include "platform/dataset.h"
 #include "shell/cardmodels.h"
 #include "storage/appfolders.h"
@@ -13,7 +14,6 @@ class CommandSet;
 class DatasetModel;
 class QWidget;
 class TDataModule1;
-class WineListReadAhead;
 
 // The main window's two panes over their queries: the open dossier's wines
 // (WineMainList) as cards or rows, above the bottle lines of the selected
@@ -32,7 +32,8 @@ public:
 
     void setDossier(qint64 dossier) { m_dossier = dossier; }
     // The first list's rows read ahead: taken by the first rebuild of the
-    // list when they are what it reads, dropped otherwise.
+    // list when they are what it reads, dropped otherwise; the rest of the
+    // list, when only its first rows were, by its completion.
     void setReadAhead(std::unique_ptr<WineListReadAhead> readAhead);
     // The criteria of the filter bar, whose conditions narrow both lists.
     void setFilters(const filters::Filters *criteria) { m_filters = criteria; }
@@ -73,6 +74,7 @@ private:
     // The rest of a list of which only the first rows were read.
     void completeWineList();
     void takeRows(std::vector<mainlists::WineRow> rows);
+    void showBottleHeading(const std::optional<mainlists::Totals> &totals);
     void refreshOneWine(qint64 wine, bool reloadThumbnails);
     // The wine whose lines the lower pane shows, in the card layout.
     void followWine(qint64 wine);
@@ -118,4 +120,11 @@ private:
     } m_dossierAlarm;
     mainlists::Colours m_colours;
     std::unique_ptr<WineListReadAhead> m_readAhead;
+    // The first wine's lines read ahead, as the database stood when the
+    // list was taken: shown unless anything changed since.
+    struct FirstBottles {
+        WineListReadAhead::Bottles read;
+        std::optional<Connection::ChangeStamp> stamp;
+    };
+    std::optional<FirstBottles> m_firstBottles;
 };

@@ -102,7 +102,23 @@ void Dataset::open()
         static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s)"), QRegularExpression::CaseInsensitiveOption);
         text.replace(select, QStringLiteral("SELECT rowid AS [%1], ").arg(kKey));
     }
-    m_rs = m_c.select(text);
+    openOn(m_c.select(text));
+}
+
+void Dataset::open(ResultSet rows)
+{
+    if (isOpen())
+        return;
+    analyse();
+    if (isEditable())
+        open();
+    else
+        openOn(std::move(rows));
+}
+
+void Dataset::openOn(ResultSet rows)
+{
+    m_rs = std::move(rows);
     m_fields.clear();
     m_key = -1;
     for (int c = 0; c < m_rs.columnCount(); ++c) {

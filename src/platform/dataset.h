@@ -38,6 +38,9 @@ public:
 
     // Opening and running
     void open();
+    // Opens on the rows its SQL text gave when run elsewhere (read ahead);
+    // one that can be edited runs it itself.
+    void open(ResultSet rows);
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     // Closes, takes statement as the whole SQL, runs it and closes again.
@@ -108,6 +111,7 @@ signals:
 
 private:
     void analyse();
+    void openOn(ResultSet rows);
     int column(const QString &field) const;
     int require(const QString &field) const;
     void setCurrent(int row);

@@ -61,36 +61,51 @@ const WineCardModel::Page &WineCardModel::page(int index) const
         found->second.used = ++m_clock;
         return found->second;
     }
+    std::vector<qint64> ids;
+    for (int r = index * kPageSize; r < pageEnd(index); ++r)
+        ids.push_back(m_rows[size_t(r)].id);
+    std::vector<mainlists::WineCard> cards;
+    try {
+        if (m_reader)
+            cards = m_reader(ids);
+    } catch (const std::exception &e) {
+        // Asked for while painting, where nothing can be shown to the user:
+        // the cards keep their stock and are read again with the list.
+        qWarning("Cartes des vins illisibles : %s", e.what());
+        cards.clear();
+    }
+    return keep(index, std::move(cards));
+}
+
+const WineCardModel::Page &WineCardModel::keep(int index, std::vector<mainlists::WineCard> cards) const
+{
     if (int(m_pages.size()) >= kPagesKept) {
         const auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
                                              [](const auto &a, const auto &b) { return a.second.used < b.second.used; });
         m_pages.erase(oldest);
     }
     const int first = index * kPageSize;
-    const int last = std::min(cardCount(), first + kPageSize);
-    std::vector<qint64> ids;
-    for (int r = first; r < last; ++r)
-        ids.push_back(m_rows[size_t(r)].id);
-    Page page;
-    try {
-        if (m_reader)
-            page.cards = m_reader(ids);
-    } catch (const std::exception &e) {
-        // Asked for while painting, where nothing can be shown to the user:
-        // the cards keep their stock and are read again with the list.
-        qWarning("Cartes des vins illisibles : %s", e.what());
-        page.cards.clear();
-    }
-    page.cards.resize(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) {
+    Page page{std::move(cards), ++m_clock};
+    page.cards.resize(size_t(pageEnd(index) - first));
+    for (size_t i = 0; i < page.cards.size(); ++i) {
         const mainlists::WineRow &values = m_rows[size_t(first) + i];
         page.cards[i].id = values.id;
         page.cards[i].stock = values.stock();
         page.cards[i].alarm = values.alarm;
     }
-    m_cardsRead += qint64(ids.size());
-    page.used = ++m_clock;
+    m_cardsRead += qint64(page.cards.size());
     return m_pages.emplace(index, std::move(page)).first->second;
+}
+
+void WineCardModel::offerPage(int index, std::vector<mainlists::WineCard> cards)
+{
+    const int first = index * kPageSize;
+    if (first < 0 || first >= cardCount() || int(cards.size()) != pageEnd(index) - first || m_pages.count(index) > 0)
+        return;
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (cards[i].id != m_rows[size_t(first) + i].id)
+            return;
+    keep(index, std::move(cards));
 }
 
 int WineCardModel::rowOf(qint64 id) const

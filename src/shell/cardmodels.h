@@ -121,6 +121,9 @@ public:
     int rowOf(qint64 id) const override;
     void setFillers(int fillers) override;
     void prefetch(int first, int last) override;
+    // The cards of page index (its kPageSize rows) read elsewhere: kept
+    // when they are its rows' cards, in their order, and it is not read yet.
+    void offerPage(int index, std::vector<mainlists::WineCard> cards);
 
 private:
     struct Page {
@@ -128,6 +131,9 @@ private:
         quint64 used = 0;
     };
     const Page &page(int index) const;
+    // Keeps the cards of page index, with their rows' stock and alarm.
+    const Page &keep(int index, std::vector<mainlists::WineCard> cards) const;
+    int pageEnd(int index) const { return std::min(cardCount(), (index + 1) * kPageSize); }
 
     std::vector<mainlists::WineRow> m_rows;
     int m_fillers = 0;

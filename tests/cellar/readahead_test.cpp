@@ -11,12 +11,12 @@
 class ReadAhead : public CellarTest
 {
 protected:
-    static constexpr int kFirstRows = 64;
+    static constexpr int kFirstRows = 64, kFirstCards = 8;
 
     std::unique_ptr<WineListReadAhead> start(const QString &file = {})
     {
         auto readAhead = std::make_unique<WineListReadAhead>(
-            WineListReadAhead::Request{file.isEmpty() ? db().fileName() : file, userData(), kFirstRows});
+            WineListReadAhead::Request{file.isEmpty() ? db().fileName() : file, userData(), kFirstRows, kFirstCards});
         readAhead->start(db());
         return readAhead;
     }
@@ -44,37 +44,93 @@ TEST_F(ReadAhead, ReadsWhatTheWindowReads)
         ASSERT_TRUE(filters::save(userData() + filters::kFile, 1, f));
         writeFile(userData() + sortfiles::kWineFile, " Nom=WINE.Title\r\n*Notation=WINE.Rate DESC\r\n");
     };
-    // More wines than are read at once: the first rows come alone.
-    const auto large = [&] {
-        db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 "
-                                 "FROM n WHERE i<%1) SELECT 1, 'Vin ' || i FROM n")
-                      .arg(mainlists::kReadAtOnceUpTo));
+    // Wines with bottle lines on every third, in titles out of order.
+    const auto wines = [&](qint64 count) {
+        return [this, count] {
+            db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title, Rate) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                     "SELECT i+1 FROM n WHERE i<%1) SELECT 1, 'Vin ' || ((i * 7919) % %1), i % 5 FROM n")
+                          .arg(count));
+            db().exec(QStringLiteral("INSERT INTO BOTTLE (Id_File, Id_Wine, Quantity, PurchasePrice) SELECT 1, Id, Id % 4, 7.5 "
+                                     "FROM WINE WHERE Id_File=1 AND Id % 3 = 0"));
+        };
     };
+    // More wines than come first: the first rows come alone, then the whole
+    // list, whatever the dossier's size.
     struct Case {
         const char *what;
         std::function<void()> prepare;
         bool partial;
     };
-    const Case cases[] = {{"sample", [] {}, false}, {"large", large, true}, {"large, filtered and sorted", filtered, false}};
+    const Case cases[] = {{"sample", [] {}, false},
+                          {"2,000 wines", wines(2000), true},
+                          {"larger than read at once", wines(mainlists::kReadAtOnceUpTo), true},
+                          {"filtered and sorted", filtered, false}};
+    const auto expectSame = [](const std::vector<mainlists::WineRow> &read, const std::vector<mainlists::WineRow> &own,
+                               const std::string &what) {
+        ASSERT_EQ(read.size(), own.size()) << what;
+        ASSERT_FALSE(own.empty()) << what;
+        for (size_t i = 0; i < own.size(); ++i) {
+            EXPECT_EQ(read[i].id, own[i].id) << what << " " << i;
+            EXPECT_EQ(read[i].totals.quantity, own[i].totals.quantity) << what;
+            EXPECT_EQ(read[i].totals.value, own[i].totals.value) << what;
+            EXPECT_EQ(read[i].alarm, own[i].alarm) << what;
+        }
+    };
     for (const auto &[what, prepare, partial] : cases) {
         prepare();
-        const auto read = take(*start());
+        auto readAhead = start();
+        const auto read = take(*readAhead);
         ASSERT_TRUE(read.has_value()) << what;
         EXPECT_EQ(read->dossier, 1) << what;
         const QStringList own = lines(1);
         EXPECT_EQ(read->lines, own) << what;
-        const mainlists::OpeningRows rows = mainlists::openingRows(db(), own, 1, kFirstRows);
-        EXPECT_EQ(rows.partial, partial) << what;
         EXPECT_EQ(read->rows.partial, partial) << what;
-        ASSERT_EQ(read->rows.rows.size(), rows.rows.size()) << what;
-        ASSERT_FALSE(rows.rows.empty()) << what;
-        for (size_t i = 0; i < rows.rows.size(); ++i) {
-            EXPECT_EQ(read->rows.rows[i].id, rows.rows[i].id) << what << " " << i;
-            EXPECT_EQ(read->rows.rows[i].totals.quantity, rows.rows[i].totals.quantity) << what;
-            EXPECT_EQ(read->rows.rows[i].totals.value, rows.rows[i].totals.value) << what;
-            EXPECT_EQ(read->rows.rows[i].alarm, rows.rows[i].alarm) << what;
+        const std::vector<mainlists::WineRow> whole = mainlists::wineRows(db(), own);
+        if (partial) {
+            expectSame(read->rows.rows, *mainlists::firstWineRows(db(), own, kFirstRows), what);
+            // The window's own first rows of a larger dossier are the same.
+            const mainlists::OpeningRows opening = mainlists::openingRows(db(), own, 1, kFirstRows);
+            EXPECT_EQ(opening.partial, mainlists::dossierSize(db(), 1) > mainlists::kReadAtOnceUpTo) << what;
+            if (opening.partial)
+                expectSame(read->rows.rows, opening.rows, what);
+            const auto rest = readAhead->takeRest(own, db().changeStamp());
+            ASSERT_TRUE(rest.has_value()) << what;
+            expectSame(*rest, whole, std::string(what) + ", whole");
+        } else {
+            expectSame(read->rows.rows, whole, what);
+            EXPECT_FALSE(readAhead->takeRest(own, db().changeStamp()).has_value()) << what;
         }
         EXPECT_EQ(read->colours.keys(), mainlists::colours(db()).keys()) << what;
+        // The first cards, as the window reads them.
+        std::vector<qint64> ids;
+        for (size_t i = 0; i < read->rows.rows.size() && i < size_t(kFirstCards); ++i)
+            ids.push_back(read->rows.rows[i].id);
+        const std::vector<mainlists::WineCard> cards = mainlists::wineCards(db(), ids, read->colours, true);
+        ASSERT_EQ(read->cards.size(), cards.size()) << what;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            EXPECT_EQ(read->cards[i].id, cards[i].id) << what << " " << i;
+            EXPECT_EQ(read->cards[i].title, cards[i].title) << what << " " << i;
+            EXPECT_EQ(read->cards[i].background, cards[i].background) << what << " " << i;
+            EXPECT_EQ(read->cards[i].thumbnail, cards[i].thumbnail) << what << " " << i;
+        }
+        // The first wine's lines and their sums, as the bottle pane reads them.
+        ASSERT_TRUE(read->bottles.has_value()) << what;
+        const qint64 wine = read->rows.rows.front().id;
+        filters::Filters criteria = filters::load(userData() + filters::kFile, 1);
+        filters::resolve(db(), criteria);
+        const mainlists::BottleView view = mainlists::bottleView(wine, &criteria, userData());
+        EXPECT_EQ(read->bottles->wine, wine) << what;
+        EXPECT_EQ(read->bottles->lines, view.lines()) << what;
+        const ResultSet bottles = db().select(view.lines().join(u'\n'));
+        EXPECT_EQ(read->bottles->rows.names, bottles.names) << what;
+        EXPECT_EQ(read->bottles->rows.rowCount(), bottles.rowCount()) << what;
+        for (int r = 0; r < bottles.rowCount() && r < read->bottles->rows.rowCount(); ++r)
+            EXPECT_EQ(read->bottles->rows.at(r, 0), bottles.at(r, 0)) << what << " " << r;
+        const auto totals = mainlists::bottleTotals(db(), view.where);
+        ASSERT_EQ(read->bottles->totals.has_value(), totals.has_value()) << what;
+        if (totals) {
+            EXPECT_EQ(read->bottles->totals->quantity, totals->quantity) << what;
+        }
     }
     EXPECT_TRUE(lines(1).join(u'\n').contains(QStringLiteral("ORDER BY WINE.Rate DESC")));
     EXPECT_TRUE(lines(1).join(u'\n').contains(QStringLiteral("WINE.Id_Country=")));
@@ -101,6 +157,30 @@ TEST_F(ReadAhead, TakenOnceAndOnlyForWhatItRead)
         db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity=Quantity+1 WHERE Id=(SELECT Min(Id) FROM BOTTLE WHERE Id_File=1)"));
         EXPECT_FALSE(take(*readAhead).has_value()) << "changed since";
     }
+    // The rest of a longer list: given once, for the lines of the first
+    // rows taken, nothing having been written since.
+    db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                             "WHERE i<%1) SELECT 1, 'Vin ' || i FROM n")
+                  .arg(2 * kFirstRows));
+    const QStringList own = lines(1);
+    {
+        auto readAhead = start();
+        EXPECT_FALSE(readAhead->takeRest(own, db().changeStamp()).has_value()) << "before the first rows";
+        ASSERT_TRUE(take(*readAhead).has_value());
+        QStringList other = own;
+        other.last() += QStringLiteral(" DESC");
+        EXPECT_FALSE(readAhead->takeRest(other, db().changeStamp()).has_value()) << "other lines";
+        EXPECT_TRUE(readAhead->takeRest(own, db().changeStamp()).has_value());
+        EXPECT_FALSE(readAhead->takeRest(own, db().changeStamp()).has_value()) << "taken once";
+    }
+    {
+        auto readAhead = start();
+        ASSERT_TRUE(take(*readAhead).has_value());
+        db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity=Quantity+1 WHERE Id=(SELECT Min(Id) FROM BOTTLE WHERE Id_File=1)"));
+        EXPECT_FALSE(readAhead->takeRest(own, db().changeStamp()).has_value()) << "changed since";
+    }
+    // Dropped while it reads the rest, it stops.
+    ASSERT_TRUE(take(*start()).has_value());
 }
 
 // Whatever fails, nothing is given and nothing is thrown: the window reads

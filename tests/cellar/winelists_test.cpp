@@ -2,6 +2,7 @@
 #include "cellar/stock.h"
 #include "support/fixtures.h"
 
+#include <QBuffer>
 #include <QRandomGenerator>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -262,4 +263,39 @@ TEST_F(WineLists, ShortRowsJoinWhatTheirLinesName)
     const QString statement = mainlists::wineRowsStatement(plain);
     for (const char *table : {"WINE_COUNTRY", "WINE_REGION", "WINE_APPELLATION", "PRODUCER", "PURCHASECOMPAGNY"})
         EXPECT_FALSE(statement.contains(QLatin1String(table))) << table;
+}
+
+// A thumbnail decodes whatever kind of picture it was stored as.
+TEST_F(WineLists, ThumbnailsDecodeWhateverTheirKind)
+{
+    QImage picture(65, 65, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const auto encoded = [&](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(picture.save(&buffer, format)) << format;
+        return bytes;
+    };
+    struct Case {
+        const char *what;
+        QByteArray stored;
+        bool decodes;
+    };
+    const Case cases[] = {{"BMP", encoded("BMP"), true},
+                          {"PNG", encoded("PNG"), true},
+                          {"JPEG", encoded("JPEG"), true},
+                          {"BM and nothing", QByteArrayLiteral("BM\x01\x02"), false},
+                          {"not a picture", QByteArrayLiteral("rien"), false}};
+    const qint64 wine = scalar(QStringLiteral("SELECT Min(Id) FROM WINE WHERE Id_File=1")).toLongLong();
+    for (const Case &c : cases) {
+        db().exec(QStringLiteral("UPDATE WINE SET ImgMini2=? WHERE Id=?"), {c.stored, wine});
+        const QImage thumbnail = mainlists::wineCards(db(), {wine}, {}, true).front().thumbnail;
+        EXPECT_EQ(thumbnail.isNull(), !c.decodes) << c.what;
+        if (c.decodes) {
+            EXPECT_EQ(thumbnail.size(), QSize(65, 65)) << c.what;
+            EXPECT_GT(thumbnail.pixelColor(32, 32).blue(), 200) << c.what;
+        }
+        EXPECT_EQ(mainlists::thumbnails(db(), 1, wine).contains(wine), c.decodes) << c.what;
+    }
 }

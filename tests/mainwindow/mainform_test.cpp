@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <sqlite3.h>
 
@@ -38,7 +39,7 @@ protected:
     std::unique_ptr<WineListReadAhead> readAhead()
     {
         auto ahead = std::make_unique<WineListReadAhead>(
-            WineListReadAhead::Request{db().fileName(), userData(), WineCardModel::kFirstRows});
+            WineListReadAhead::Request{db().fileName(), userData(), WineCardModel::kFirstRows, WineCardModel::kPageSize});
         ahead->start(db());
         return ahead;
     }
@@ -51,22 +52,30 @@ protected:
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     }
-    // How many times the window's own connection read the list's rows.
-    int rowReads(const std::function<void()> &action)
+    // How many statements of the window's own connection hold one of the
+    // needles.
+    int statementsWith(const QByteArrayList &needles, const std::function<void()> &action)
     {
-        int reads = 0;
+        struct Count {
+            const QByteArrayList &needles;
+            int statements = 0;
+        } count{needles};
         sqlite3_trace_v2(
             db().handle(), SQLITE_TRACE_STMT,
-            [](unsigned, void *count, void *statement, void *) {
-                if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))).contains("PurchaseTotal"))
-                    ++*static_cast<int *>(count);
+            [](unsigned, void *context, void *statement, void *) {
+                auto *c = static_cast<Count *>(context);
+                const QByteArray sql(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+                if (std::any_of(c->needles.begin(), c->needles.end(), [&](const QByteArray &n) { return sql.contains(n); }))
+                    ++c->statements;
                 return 0;
             },
-            &reads);
+            &count);
         action();
         sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
-        return reads;
+        return count.statements;
     }
+    // How many times it read the list's rows (or its first rows).
+    int rowReads(const std::function<void()> &action) { return statementsWith({"PurchaseTotal", "\nLIMIT "}, action); }
 };
 
 TEST_F(MainFormTest, OpensTheFirstDossierWithoutPassword)
@@ -113,12 +122,19 @@ TEST_F(MainFormTest, TheFirstListReadAheadIsShownWithoutReadingItAgain)
     // Made first, the window lays out its sort files as at every start but
     // the first.
     m_form = std::make_unique<TMainForm>(data(), m_settings, folders());
-    EXPECT_EQ(rowReads([&] { showWith(readAhead()); }), 0);
+    // Nor its first cards, nor the first wine's lines and their sums.
+    EXPECT_EQ(statementsWith({"PurchaseTotal", "\nLIMIT ", "ImgMini2", "TotalPurchasePrice", "Sum(BOTTLE.Quantity)"},
+                             [&] { showWith(readAhead()); }),
+              0);
     EXPECT_EQ(m_form->currentDossier(), 1);
     EXPECT_EQ(m_form->wineCards().cardCount(), 11);
     EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(11, 51));
     EXPECT_EQ(m_form->wineCards().card(0).title, QStringLiteral("Château Haut-Verdelais"));
     EXPECT_TRUE(m_form->wineCards().card(0).background.isValid()) << "its colour";
+    const qint64 first = m_form->wineCards().idAt(0);
+    EXPECT_EQ(m_form->bottleCards().cardCount(), count(QStringLiteral("BOTTLE"), QStringLiteral("Id_Wine=%1").arg(first)));
+    const QString bottles = QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_Wine=%1").arg(first);
+    EXPECT_EQ(child<QLabel>(*m_form, "Lab_Bottle")->text(), figures::bottleHeading(scalar(bottles).toLongLong()));
     // Later lists are the window's own.
     EXPECT_EQ(rowReads([&] { m_form->RefreshWineList(-1, true, true, true); }), 1);
 }
@@ -131,6 +147,55 @@ TEST_F(MainFormTest, AChangeAfterTheReadAheadIsReadAgain)
     db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity=Quantity+10 WHERE Id=(SELECT Min(Id) FROM BOTTLE WHERE Id_File=1)"));
     EXPECT_EQ(rowReads([&] { showWith(std::move(ahead)); }), 1);
     EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(11, 61));
+}
+
+// A list longer than its first rows: they come first, read ahead, and the
+// rest follows from the same read unless something was written meanwhile.
+TEST_F(MainFormTest, TheRestOfAListReadAheadFollowsUnlessChangedMeanwhile)
+{
+    db().exec(QStringLiteral("INSERT INTO WINE (Id_File, Title) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                             "WHERE i<200) SELECT 1, 'Vin ' || i FROM n"));
+    db().exec(QStringLiteral("INSERT INTO BOTTLE (Id_File, Id_Wine, Quantity, PurchasePrice) SELECT 1, Id, 2, 5 FROM WINE "
+                             "WHERE Id_File=1 AND Title LIKE 'Vin %'"));
+    const auto bottles = [&] { return scalar(QStringLiteral("SELECT Sum(Quantity) FROM BOTTLE WHERE Id_File=1")).toLongLong(); };
+    const auto whole = [&] { return QTest::qWaitFor([&] { return m_form->wineCards().cardCount() == 211; }); };
+    // Meanwhile: nothing, a write, or the list read again (dropping the rest).
+    struct Case {
+        const char *what;
+        std::function<void()> meanwhile;
+        int reads;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0},
+        {"a write",
+         [&] { db().exec(QStringLiteral("UPDATE BOTTLE SET Quantity=Quantity+10 WHERE Id=(SELECT Max(Id) FROM BOTTLE)")); }, 1},
+        {"the list read again", [&] { m_form->RefreshWineList(-1, true, true, true); }, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_form = std::make_unique<TMainForm>(data(), m_settings, folders());
+        auto ahead = readAhead();
+        ahead->wait();
+        const int reads = rowReads([&] {
+            m_form->setReadAhead(std::move(ahead));
+            m_form->show();
+            EXPECT_EQ(m_form->wineCards().cardCount(), WineCardModel::kFirstRows);
+            EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), QStringLiteral("  LIVRE DE CAVE ")) << "no counts yet";
+            c.meanwhile();
+            ASSERT_TRUE(whole());
+        });
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(211, bottles()));
+        EXPECT_EQ(m_form->currentWine(), m_form->wineCards().idAt(0));
+        // What the window reads itself.
+        const WineCardModel &cards = m_form->wineCards();
+        const std::vector<mainlists::WineRow> own = mainlists::wineRows(db(), m_form->wineMainList().sql());
+        ASSERT_EQ(cards.rows().size(), own.size());
+        for (size_t i = 0; i < own.size(); ++i) {
+            EXPECT_EQ(cards.rows()[i].id, own[i].id) << i;
+            EXPECT_EQ(cards.rows()[i].stock(), own[i].stock()) << i;
+        }
+        m_form.reset();
+    }
 }
 
 // A read ahead that failed leaves the window to read, fail and say so as

@@ -113,3 +113,44 @@ TEST(WineCardModel, AReadThatFailsLeavesBareCards)
     EXPECT_EQ(card.stock, 1);
     EXPECT_TRUE(card.title.isEmpty());
 }
+
+// Cards read elsewhere are kept for the page they are the cards of, only.
+TEST(WineCardModel, TakesAPageReadElsewhereOnlyForItsRows)
+{
+    const int page = WineCardModel::kPageSize;
+    const auto cardsOf = [](qint64 first, int n) {
+        std::vector<mainlists::WineCard> cards(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            cards[size_t(i)].id = first + i;
+            cards[size_t(i)].title = QStringLiteral("Lu d'avance");
+            cards[size_t(i)].stock = 99; // the row's is kept
+        }
+        return cards;
+    };
+    struct Case {
+        const char *what;
+        int index;
+        std::vector<mainlists::WineCard> cards;
+        bool kept;
+    };
+    const Case cases[] = {{"the first page", 0, cardsOf(1000, page), true},
+                          {"the short last page", 3, cardsOf(1000 + 3 * page, 100 - 3 * page), true},
+                          {"other wines", 0, cardsOf(1001, page), false},
+                          {"too few", 0, cardsOf(1000, page - 1), false},
+                          {"none", 0, {}, false},
+                          {"past the end", 4, cardsOf(1000 + 4 * page, 1), false}};
+    for (const Case &c : cases) {
+        Lazy lazy(100);
+        lazy.model.offerPage(c.index, c.cards);
+        const int row = std::min(c.index * page, 99);
+        EXPECT_EQ(lazy.model.isRead(row), c.kept) << c.what;
+        EXPECT_EQ(lazy.model.card(row).title == QStringLiteral("Lu d'avance"), c.kept) << c.what;
+        EXPECT_EQ(lazy.model.card(row).stock, lazy.model.rows()[size_t(row)].stock()) << c.what;
+        EXPECT_EQ(lazy.asked.size(), c.kept ? 0u : 1u) << c.what;
+    }
+    // A page already read stays as it was read.
+    Lazy lazy(10);
+    lazy.model.card(0);
+    lazy.model.offerPage(0, cardsOf(1000, 10));
+    EXPECT_EQ(lazy.model.card(0).title, QStringLiteral("Vin 1000"));
+}
