@@ -108,6 +108,22 @@ void PanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+// Every colour of the palette; false when the brushes a panel is painted
+// from are a pattern, a gradient or a texture, which Fusion may paint as such.
+bool PanelStyle::solidColours(const QPalette &palette, Colours &colours)
+{
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Highlight}) {
+        if (palette.brush(role).style() != Qt::SolidPattern)
+            return false;
+    }
+    auto colour = colours.begin();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            *colour++ = palette.color(QPalette::ColorGroup(group), QPalette::ColorRole(role)).rgba();
+    }
+    return true;
+}
+
 bool PanelStyle::drawSliced(PrimitiveElement element, const QStyleOption &option, QPainter &painter,
                             const QWidget *widget) const
 {
@@ -116,8 +132,14 @@ bool PanelStyle::drawSliced(PrimitiveElement element, const QStyleOption &option
     // here too at kNarrow and goes to Fusion.
     if (rect.width() <= kNarrow || rect.height() <= 0 || !pixelExact(painter))
         return false;
-    const Key key{element | option.type << 8, rect.height(), int(option.state), features(option),
-                  int(option.direction), option.palette.cacheKey()};
+    Key key{element | option.type << 8,
+            rect.height(),
+            int(option.state),
+            features(option),
+            option.direction << 8 | option.palette.currentColorGroup(),
+            {}};
+    if (!solidColours(option.palette, key.colours))
+        return false;
     Slices slices;
     if (const Slices *cached = m_slices.object(key)) {
         slices = *cached;

@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QProxyStyle>
+#include <array>
 
 namespace shell {
 
@@ -24,23 +25,27 @@ public:
 
     // A panel no wider than the narrow copy, or a painter that scales, goes
     // to Fusion.
-    static constexpr int kEnd = 8;
-    static constexpr int kMiddle = 8;
+    static constexpr int kEnd = 4;
+    static constexpr int kMiddle = 4;
     static constexpr int kNarrow = 2 * kEnd + kMiddle;
 
 private:
+    // Widgets each hold their own copy of the palette, so it is told by its
+    // colours, not by its cache key.
+    using Colours = std::array<QRgb, int(QPalette::NColorGroups) * int(QPalette::NColorRoles)>;
     struct Key
     {
         int element;
         int height;
         int state;
         int features;
-        int direction;
-        qint64 palette;
+        int directionAndGroup;
+        Colours colours;
         friend bool operator==(const Key &, const Key &) = default;
         friend size_t qHash(const Key &key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.element, key.height, key.state, key.features, key.direction, key.palette);
+            return qHashMulti(seed, key.element, key.height, key.state, key.features, key.directionAndGroup,
+                              qHashRange(key.colours.begin(), key.colours.end()));
         }
     };
     struct Slices
@@ -49,6 +54,7 @@ private:
         QPixmap middle; // its plain middle columns, tiled across
     };
 
+    static bool solidColours(const QPalette &palette, Colours &colours);
     bool drawSliced(PrimitiveElement element, const QStyleOption &option, QPainter &painter,
                     const QWidget *widget) const;
     Slices drawNarrow(PrimitiveElement element, const QStyleOption &option, const QWidget *widget) const;

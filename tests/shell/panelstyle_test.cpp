@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -88,7 +89,7 @@ const Look kLooks[] = {
 };
 
 // Narrower than the sliced drawing, at its edge, and wider.
-const int kWidths[] = {10, PanelStyle::kNarrow, PanelStyle::kNarrow + 1, 26, 75, 87, 160, 411};
+const int kWidths[] = {5, PanelStyle::kNarrow, PanelStyle::kNarrow + 1, 18, 26, 75, 87, 160, 411};
 const int kHeights[] = {4, 20, 23, 25, 30, 44};
 
 class PanelStyleTest : public ::testing::Test
@@ -96,8 +97,10 @@ class PanelStyleTest : public ::testing::Test
 protected:
     // Each panel twice through the panel style: once drawn, once from its cache.
     template <class Option>
-    void expectSame(QStyle::PrimitiveElement element, Option option, const char *what, const QWidget *widget)
+    void expectSame(QStyle::PrimitiveElement element, Option option, const char *what, const QWidget *widget,
+                    QStyle::State state)
     {
+        option.state = state;
         for (const int height : kHeights) {
             for (const int width : kWidths) {
                 option.rect = QRect(3, 5, width, height);
@@ -119,9 +122,8 @@ TEST_F(PanelStyleTest, PushButtonsAreFusionsPixelForPixel)
     for (const Look &look : kLooks) {
         QStyleOptionButton option;
         option.palette = warmPalette();
-        option.state = look.state;
         option.features = QStyleOptionButton::ButtonFeatures(look.features);
-        expectSame(QStyle::PE_PanelButtonCommand, option, look.what, &widget);
+        expectSame(QStyle::PE_PanelButtonCommand, option, look.what, &widget, look.state);
     }
 }
 
@@ -131,8 +133,40 @@ TEST_F(PanelStyleTest, ToolButtonsAreFusionsPixelForPixel)
     for (const Look &look : kLooks) {
         QStyleOptionToolButton option;
         option.palette = warmPalette();
-        option.state = look.state;
-        expectSame(QStyle::PE_PanelButtonTool, option, look.what, &widget);
+        expectSame(QStyle::PE_PanelButtonTool, option, look.what, &widget, look.state);
+    }
+}
+
+// Each widget holds its own copy of the palette: the cached panels follow
+// its colours, its colour group and its brushes.
+TEST_F(PanelStyleTest, EachPaletteHasItsOwnPanels)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(QPalette &)> change;
+    };
+    const Case cases[] = {
+        {"the program's", [](QPalette &) {}},
+        {"a copy", [](QPalette &p) { p = QPalette(p); }},
+        {"another button colour", [](QPalette &p) { p.setColor(QPalette::Button, QColor(0x30, 0x60, 0x90)); }},
+        {"another highlight", [](QPalette &p) { p.setColor(QPalette::Highlight, Qt::darkGreen); }},
+        {"an inactive button colour", [](QPalette &p) { p.setColor(QPalette::Inactive, QPalette::Button, Qt::yellow); }},
+        {"the same in an inactive window",
+         [](QPalette &p) {
+             p.setColor(QPalette::Inactive, QPalette::Button, Qt::yellow);
+             p.setCurrentColorGroup(QPalette::Inactive);
+         }},
+        {"a disabled button colour", [](QPalette &p) { p.setColor(QPalette::Disabled, QPalette::Button, Qt::red); }},
+        {"a textured window", [](QPalette &p) { p.setBrush(QPalette::Window, QBrush(Qt::gray, Qt::Dense4Pattern)); }},
+    };
+    QPushButton widget;
+    for (const Case &c : cases) {
+        QStyleOptionButton option;
+        option.palette = warmPalette();
+        c.change(option.palette);
+        for (const QStyle::State state : {QStyle::State(QStyle::State_Enabled | QStyle::State_Raised), QStyle::State()})
+            expectSame(QStyle::PE_PanelButtonCommand, option, c.what, &widget, state);
     }
 }
 
@@ -145,10 +179,9 @@ TEST_F(PanelStyleTest, LineEditsAreFusionsPixelForPixel)
         for (const int lineWidth : {0, 1}) {
             QStyleOptionFrame option;
             option.palette = warmPalette();
-            option.state = look.state | QStyle::State_Sunken;
             option.lineWidth = lineWidth;
-            expectSame(QStyle::PE_PanelLineEdit, option, look.what, &widget);
-            expectSame(QStyle::PE_FrameLineEdit, option, look.what, &widget);
+            expectSame(QStyle::PE_PanelLineEdit, option, look.what, &widget, look.state | QStyle::State_Sunken);
+            expectSame(QStyle::PE_FrameLineEdit, option, look.what, &widget, look.state | QStyle::State_Sunken);
         }
     }
 }
