@@ -1,17 +1,18 @@
 #include "style.h"
 
+#include "panelstyle.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
-#include <QStyleFactory>
 #include <QTranslator>
 
 namespace shell {
 
 void applyStyle(QApplication &application)
 {
-    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setStyle(new PanelStyle);
     QPalette p = application.palette();
     p.setColor(QPalette::Window, QColor(0xf6, 0xf2, 0xee));
     p.setColor(QPalette::Base, Qt::white);

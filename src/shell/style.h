@@ -4,7 +4,8 @@ class QApplication;
 
 namespace shell {
 
-// One consistent look for every window: Fusion with a warm, light palette.
+// One consistent look for every window: Fusion (through PanelStyle) with a
+// warm, light palette.
 void applyStyle(QApplication &application);
 
 // Qt's own texts (standard buttons, the colour and file dialogs, the
