@@ -3,6 +3,7 @@
 #include "app/mdacmsg.h"
 #include "app/splash.h"
 #include "cellar/readahead.h"
+#include "cellar/sortfiles.h"
 #include "maintenance/compact.h"
 #include "maintenance/workfiles.h"
 #include "mainwindow/mainform.h"
@@ -19,11 +20,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QLocale>
 #include <QThreadPool>
+#include <future>
 
 namespace {
 
@@ -52,6 +53,49 @@ std::unique_ptr<WineListReadAhead> readAhead(const DbSettings &db, const AppSett
         return nullptr;
     return std::make_unique<WineListReadAhead>(
         WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows});
+}
+
+// What the start learns of its database on another core.
+struct Opened {
+    QString problem; // what kept it from opening, when anything said so
+    bool connected = false;
+    bool upgradePending = false;
+};
+
+// Needs no window: the engine's check, the connection, and whether an
+// upgrade waits. With none waiting, the read-ahead begins from here.
+Opened openDatabase(TDataModule1 &data, const app::Folders &folders, WineListReadAhead *firstList)
+{
+    Opened out;
+    const DbSettings &db = data.settings();
+    out.problem = dataAccessProblem(db);
+    if (!out.problem.isEmpty())
+        return out;
+    try {
+        data.reconnect();
+    } catch (const DbError &e) {
+        out.problem = e.message();
+        return out;
+    }
+    out.connected = data.isConnected();
+    out.upgradePending = out.connected && db.databaseFilePresent() && upgrade::pending(data.ADOConnection1, folders, db);
+    if (firstList && out.connected && !out.upgradePending)
+        firstList->start(data.ADOConnection1);
+    return out;
+}
+
+// An ODBC connection stays in the thread that opened it: the main one.
+std::future<Opened> openOnAnotherCore(TDataModule1 &data, const app::Folders &folders, WineListReadAhead *firstList)
+{
+    const auto work = [&data, &folders, firstList] { return openDatabase(data, folders, firstList); };
+    if (!data.settings().isOdbc()) {
+        try {
+            return std::async(std::launch::async, work);
+        } catch (const std::system_error &) {
+            // No thread to be had: opened when it is waited for.
+        }
+    }
+    return std::async(std::launch::deferred, work);
 }
 
 } // namespace
@@ -117,20 +161,38 @@ bool Startup::start()
     splash.setInfo(QStringLiteral("Chargement du logiciel ..."));
     splash.setGauge(4);
 
-    if (!openDatabase(splash))
-        return false;
+    // The database opens on another core while the window is built: the
+    // window reads nothing before it is shown, and the join hands the
+    // connection back to this thread.
+    m_data = std::make_unique<TDataModule1>(m_prepared.db);
+    // Before the read-ahead reads the wine list by them.
+    sortfiles::copyMissing(folders.userData, folders.templateFolder());
     std::unique_ptr<WineListReadAhead> firstList = readAhead(m_prepared.db, m_settings, folders.userData);
-    // What an upgrade changes is read again by the window.
-    if (firstList)
-        firstList->start(m_data->ADOConnection1);
-    if (m_prepared.db.databaseFilePresent() && !upgradeDatabase(splash))
-        return false;
+    std::future<Opened> opening = openOnAnotherCore(*m_data, folders, firstList.get());
 
     splash.setGauge(5);
     splash.setInfo(QStringLiteral("Chargement du logiciel ..."));
     splash.setGauge(6);
     splash.setGauge(7);
     m_main = std::make_unique<TMainForm>(*m_data, m_settings, folders);
+    const Opened opened = opening.get();
+    if (!opened.connected) {
+        m_main.reset();
+        cannotOpen(splash, opened.problem);
+        return false;
+    }
+    if (opened.upgradePending) {
+        // Begun before an upgrade, the read-ahead might read the file the
+        // upgrade compacts away: one is made on the upgraded database.
+        firstList.reset();
+        if (!upgradeDatabase(splash)) {
+            m_main.reset();
+            return false;
+        }
+        firstList = readAhead(m_prepared.db, m_settings, folders.userData);
+        if (firstList)
+            firstList->start(m_data->ADOConnection1);
+    }
     m_main->setReadAhead(std::move(firstList));
     splash.setGauge(8);
     splash.close();
@@ -138,26 +200,14 @@ bool Startup::start()
     return true;
 }
 
-bool Startup::openDatabase(TSplash &splash)
+void Startup::cannotOpen(TSplash &splash, const QString &problem)
 {
-    m_data = std::make_unique<TDataModule1>();
-    QString problem = dataAccessProblem(m_prepared.db);
-    if (problem.isEmpty()) {
-        try {
-            m_data->connectTo(m_prepared.db);
-            if (m_data->isConnected())
-                return true;
-        } catch (const DbError &e) {
-            problem = e.message();
-        }
-    }
     splash.hide();
     if (!problem.isEmpty())
         prompt::error(problem);
     prompt::error(QStringLiteral("EXECUTION IMPOSSIBLE !!\n\n"
                                  "Ce logiciel a rencontré un problème lors de la connexion à la base de données.\n"
                                  "Contactez notre support technique par e-mail : support@plexido.example"));
-    return false;
 }
 
 // Pending upgrade scripts run on the user's database, then the template of
