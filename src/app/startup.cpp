@@ -63,7 +63,8 @@ struct Opened {
 };
 
 // Needs no window: the engine's check, the connection, and whether an
-// upgrade waits. With none waiting, the read-ahead begins from here.
+// upgrade waits. The read-ahead begins as soon as the connection is open;
+// when an upgrade waits, what it reads is dropped.
 Opened openDatabase(TDataModule1 &data, const app::Folders &folders, WineListReadAhead *firstList)
 {
     Opened out;
@@ -78,9 +79,11 @@ Opened openDatabase(TDataModule1 &data, const app::Folders &folders, WineListRea
         return out;
     }
     out.connected = data.isConnected();
-    out.upgradePending = out.connected && db.databaseFilePresent() && upgrade::pending(data.ADOConnection1, folders, db);
-    if (firstList && out.connected && !out.upgradePending)
+    if (!out.connected)
+        return out;
+    if (firstList)
         firstList->start(data.ADOConnection1);
+    out.upgradePending = db.databaseFilePresent() && upgrade::pending(data.ADOConnection1, folders, db);
     return out;
 }
 
@@ -182,8 +185,8 @@ bool Startup::start()
         return false;
     }
     if (opened.upgradePending) {
-        // Begun before an upgrade, the read-ahead might read the file the
-        // upgrade compacts away: one is made on the upgraded database.
+        // Begun before the upgrade, the read-ahead may have read the file
+        // the upgrade compacts away: one is made on the upgraded database.
         firstList.reset();
         if (!upgradeDatabase(splash)) {
             m_main.reset();
