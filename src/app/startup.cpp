@@ -24,7 +24,6 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QThreadPool>
-#include <future>
 
 namespace {
 
@@ -55,16 +54,17 @@ std::unique_ptr<WineListReadAhead> readAhead(const DbSettings &db, const AppSett
         WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows});
 }
 
-// What the start learns of its database on another core.
+// What the start learns of its database.
 struct Opened {
     QString problem; // what kept it from opening, when anything said so
     bool connected = false;
     bool upgradePending = false;
 };
 
-// Needs no window: the engine's check, the connection, and whether an
-// upgrade waits. The read-ahead begins as soon as the connection is open;
-// when an upgrade waits, what it reads is dropped.
+// The engine's check, the connection, and whether an upgrade waits; no
+// window, so that it may run on another core while the window is built.
+// The read-ahead begins as soon as the connection is open; when an upgrade
+// waits, what it reads is dropped.
 Opened openDatabase(TDataModule1 &data, const app::Folders &folders, WineListReadAhead *firstList)
 {
     Opened out;
@@ -85,20 +85,6 @@ Opened openDatabase(TDataModule1 &data, const app::Folders &folders, WineListRea
         firstList->start(data.ADOConnection1);
     out.upgradePending = db.databaseFilePresent() && upgrade::pending(data.ADOConnection1, folders, db);
     return out;
-}
-
-// An ODBC connection stays in the thread that opened it: the main one.
-std::future<Opened> openOnAnotherCore(TDataModule1 &data, const app::Folders &folders, WineListReadAhead *firstList)
-{
-    const auto work = [&data, &folders, firstList] { return openDatabase(data, folders, firstList); };
-    if (!data.settings().isOdbc()) {
-        try {
-            return std::async(std::launch::async, work);
-        } catch (const std::system_error &) {
-            // No thread to be had: opened when it is waited for.
-        }
-    }
-    return std::async(std::launch::deferred, work);
 }
 
 } // namespace
@@ -164,23 +150,12 @@ bool Startup::start()
     splash.setInfo(QStringLiteral("Chargement du logiciel ..."));
     splash.setGauge(4);
 
-    // The database opens on another core while the window is built: the
-    // window reads nothing before it is shown, and the join hands the
-    // connection back to this thread.
     m_data = std::make_unique<TDataModule1>(m_prepared.db);
     // Before the read-ahead reads the wine list by them.
     sortfiles::copyMissing(folders.userData, folders.templateFolder());
     std::unique_ptr<WineListReadAhead> firstList = readAhead(m_prepared.db, m_settings, folders.userData);
-    std::future<Opened> opening = openOnAnotherCore(*m_data, folders, firstList.get());
-
-    splash.setGauge(5);
-    splash.setInfo(QStringLiteral("Chargement du logiciel ..."));
-    splash.setGauge(6);
-    splash.setGauge(7);
-    m_main = std::make_unique<TMainForm>(*m_data, m_settings, folders);
-    const Opened opened = opening.get();
+    const Opened opened = openDatabase(*m_data, folders, firstList.get());
     if (!opened.connected) {
-        m_main.reset();
         cannotOpen(splash, opened.problem);
         return false;
     }
@@ -188,14 +163,18 @@ bool Startup::start()
         // Begun before the upgrade, the read-ahead may have read the file
         // the upgrade compacts away: one is made on the upgraded database.
         firstList.reset();
-        if (!upgradeDatabase(splash)) {
-            m_main.reset();
+        if (!upgradeDatabase(splash))
             return false;
-        }
         firstList = readAhead(m_prepared.db, m_settings, folders.userData);
         if (firstList)
             firstList->start(m_data->ADOConnection1);
     }
+
+    splash.setGauge(5);
+    splash.setInfo(QStringLiteral("Chargement du logiciel ..."));
+    splash.setGauge(6);
+    splash.setGauge(7);
+    m_main = std::make_unique<TMainForm>(*m_data, m_settings, folders);
     m_main->setReadAhead(std::move(firstList));
     splash.setGauge(8);
     splash.close();

@@ -15,8 +15,8 @@ class TDataModule1 : public QObject
     Q_OBJECT
 public:
     explicit TDataModule1(QObject *parent = nullptr);
-    // Not connected yet: reconnect() opens what the settings name, on any
-    // one thread, while this one builds the windows that keep the module.
+    // Not connected yet: reconnect() opens what the settings name. The main
+    // window may be built on it before, as it reads nothing until shown.
     explicit TDataModule1(const DbSettings &settings, QObject *parent = nullptr);
     ~TDataModule1() override;
 
