@@ -33,9 +33,8 @@ Pending upgradeDatabase(TDataModule1 &data, const app::Folders &folders, const S
                         const std::function<void(const QString &)> &status = {}, Progress *gauge = nullptr);
 
 // Whether upgradeDatabase or upgradeTemplate has anything to do, found
-// without a window and without writing: the start asks it of the connection
-// it opened on another core, and runs them only then. When it cannot be
-// told, they have.
+// without a window and without writing: the start runs them, with their
+// questions and gauges, only then. When it cannot be told, they have.
 bool pending(Connection &c, const app::Folders &folders, const DbSettings &db);
 
 // The database file of the installation's Data/ folder (program folder +

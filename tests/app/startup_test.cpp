@@ -251,8 +251,8 @@ TEST_F(StartupTest, EveryDatabaseThatCannotBeOpenedEndsTheStartWithoutAWindow)
     }
 }
 
-// The start builds the main window while the database opens on another
-// core: the window must read nothing before it is shown.
+// The main window reads nothing before it is shown: it can be built while
+// its database is still being opened.
 TEST_F(StartupTest, TheMainWindowIsBuiltBeforeItsDatabaseOpens)
 {
     QTemporaryDir user;
