@@ -3,6 +3,7 @@
 #include "app/mdacmsg.h"
 #include "app/splash.h"
 #include "cellar/readahead.h"
+#include "cellar/sortfiles.h"
 #include "maintenance/compact.h"
 #include "maintenance/workfiles.h"
 #include "mainwindow/mainform.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QThreadPool>
@@ -44,6 +44,39 @@ std::unique_ptr<WineListReadAhead> readAhead(const DbSettings &db, const AppSett
         return nullptr;
     return std::make_unique<WineListReadAhead>(
         WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows, WineCardModel::kPageSize});
+}
+
+// What the start learns of its database.
+struct Opened {
+    QString problem; // what kept it from opening, when anything said so
+    bool connected = false;
+    bool upgradePending = false;
+};
+
+// The engine's check, the connection, and whether an upgrade waits; no
+// window, so that it may run on another core while the window is built.
+// The read-ahead begins as soon as the connection is open; when an upgrade
+// waits, what it reads is dropped.
+Opened openDatabase(TDataModule1 &data, const app::Folders &folders, WineListReadAhead *firstList)
+{
+    Opened out;
+    const DbSettings &db = data.settings();
+    out.problem = dataAccessProblem(db);
+    if (!out.problem.isEmpty())
+        return out;
+    try {
+        data.reconnect();
+    } catch (const DbError &e) {
+        out.problem = e.message();
+        return out;
+    }
+    out.connected = data.isConnected();
+    if (!out.connected)
+        return out;
+    if (firstList)
+        firstList->start(data.ADOConnection1);
+    out.upgradePending = db.databaseFilePresent() && upgrade::pending(data.ADOConnection1, folders, db);
+    return out;
 }
 
 } // namespace
@@ -109,14 +142,25 @@ bool Startup::start()
     splash.setInfo(QStringLiteral("Chargement du logiciel ..."));
     splash.setGauge(4);
 
-    if (!openDatabase(splash))
-        return false;
+    m_data = std::make_unique<TDataModule1>(m_prepared.db);
+    // Before the read-ahead reads the wine list by them.
+    sortfiles::copyMissing(folders.userData, folders.templateFolder());
     std::unique_ptr<WineListReadAhead> firstList = readAhead(m_prepared.db, m_settings, folders.userData);
-    // What an upgrade changes is read again by the window.
-    if (firstList)
-        firstList->start(m_data->ADOConnection1);
-    if (m_prepared.db.databaseFilePresent() && !upgradeDatabase(splash))
+    const Opened opened = openDatabase(*m_data, folders, firstList.get());
+    if (!opened.connected) {
+        cannotOpen(splash, opened.problem);
         return false;
+    }
+    if (opened.upgradePending) {
+        // Begun before the upgrade, the read-ahead may have read the file
+        // the upgrade compacts away: one is made on the upgraded database.
+        firstList.reset();
+        if (!upgradeDatabase(splash))
+            return false;
+        firstList = readAhead(m_prepared.db, m_settings, folders.userData);
+        if (firstList)
+            firstList->start(m_data->ADOConnection1);
+    }
 
     splash.setGauge(5);
     splash.setInfo(QStringLiteral("Chargement du logiciel ..."));
@@ -130,26 +174,14 @@ bool Startup::start()
     return true;
 }
 
-bool Startup::openDatabase(TSplash &splash)
+void Startup::cannotOpen(TSplash &splash, const QString &problem)
 {
-    m_data = std::make_unique<TDataModule1>();
-    QString problem = dataAccessProblem(m_prepared.db);
-    if (problem.isEmpty()) {
-        try {
-            m_data->connectTo(m_prepared.db);
-            if (m_data->isConnected())
-                return true;
-        } catch (const DbError &e) {
-            problem = e.message();
-        }
-    }
     splash.hide();
     if (!problem.isEmpty())
         prompt::error(problem);
     prompt::error(QStringLiteral("EXECUTION IMPOSSIBLE !!\n\n"
                                  "Ce logiciel a rencontré un problème lors de la connexion à la base de données.\n"
                                  "Contactez notre support technique par e-mail : support@plexido.example"));
-    return false;
 }
 
 // Pending upgrade scripts run on the user's database, then the template of

@@ -36,7 +36,7 @@ public:
     const AppSettings &settings() const { return m_settings; }
 
 private:
-    bool openDatabase(TSplash &splash);
+    void cannotOpen(TSplash &splash, const QString &problem);
     bool upgradeDatabase(TSplash &splash);
 
     Options m_options;

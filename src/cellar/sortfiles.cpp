@@ -37,6 +37,13 @@ QString find(const QString &folder, const QString &name)
     return dir.filePath(name);
 }
 
+void copyMissing(const QString &userData, const QString &installation)
+{
+    for (const QString &name : {kWineFile, kBottleFile})
+        if (!QFile::exists(find(userData, name)))
+            QFile::copy(find(installation, name), userData + name);
+}
+
 bool SortFile::load(const QString &path)
 {
     QFile f(path);

@@ -20,6 +20,11 @@ QString readSortOrder(const QString &path, const QString &fallback);
 // plain path when there is none.
 QString find(const QString &folder, const QString &name);
 
+// The two panes' sort files come from the installation (its template
+// folder) into the user data folder, the first time; a file the user has,
+// under any case, is kept.
+void copyMissing(const QString &userData, const QString &installation);
+
 // At most this many fields sort a list through the sort window.
 inline constexpr int kMaxTicks = 10;
 

@@ -33,7 +33,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -54,10 +53,9 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
     m_currency = figures::currencySymbol(QLocale().currencySymbol());
     m_data.setCurrentDossier(-1);
 
-    // The sort files of the panes come from the installation the first time.
-    for (const QString &name : {sortfiles::kWineFile, sortfiles::kBottleFile})
-        if (!QFile::exists(sortfiles::find(m_folders.userData, name)))
-            QFile::copy(sortfiles::find(m_folders.templateFolder(), name), m_folders.userData + name);
+    // The start has done it already; a window made without it (a test, a
+    // measurement) sorts as the program does too.
+    sortfiles::copyMissing(m_folders.userData, m_folders.templateFolder());
 
     Lab_Title = new QLabel(this);
     Lab_Title->setObjectName(QStringLiteral("Lab_Title"));

@@ -116,11 +116,23 @@ TDataModule1::TDataModule1(QObject *parent)
     };
 }
 
+TDataModule1::TDataModule1(const DbSettings &settings, QObject *parent)
+    : TDataModule1(parent)
+{
+    m_settings = settings;
+}
+
 TDataModule1::~TDataModule1() = default;
 
 void TDataModule1::connectTo(const DbSettings &settings)
 {
     m_settings = settings;
+    reconnect();
+}
+
+void TDataModule1::reconnect()
+{
+    const DbSettings &settings = m_settings;
     if (!settings.databaseFilePresent())
         return;
     for (Dataset *ds : datasets())

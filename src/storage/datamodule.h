@@ -15,11 +15,16 @@ class TDataModule1 : public QObject
     Q_OBJECT
 public:
     explicit TDataModule1(QObject *parent = nullptr);
+    // Not connected yet: reconnect() opens what the settings name. The main
+    // window may be built on it before, as it reads nothing until shown.
+    explicit TDataModule1(const DbSettings &settings, QObject *parent = nullptr);
     ~TDataModule1() override;
 
     // Opens the connection as db.ini says: nothing when the database file is
     // missing; throws DbError when opening fails.
     void connectTo(const DbSettings &settings);
+    // The same on the settings it has.
+    void reconnect();
     bool isConnected() const { return ADOConnection1.isOpen(); }
     const DbSettings &settings() const { return m_settings; }
     QString dataFolder() const { return m_settings.dataFolder; }

@@ -30,6 +30,22 @@ QString versionColumn(Connection &c)
     return names.contains(QStringLiteral("VAL"), Qt::CaseInsensitive) ? QStringLiteral("VAL") : QStringLiteral("VALUE");
 }
 
+// The installation's own database, when the shipped script can bring it up
+// to date: an installation for every user of the machine cannot be written
+// to, and its template stays as it came. Empty when there is none such.
+QString writableTemplate(const app::Folders &folders, const DbSettings &db)
+{
+    const QString file = folders.program + QStringLiteral("Data/") + paths::fromSetting(db.oledbFileName);
+    if (!QFileInfo(file).isFile() || !QFileInfo(file).isWritable() || !QFileInfo::exists(shippedScript(folders)))
+        return {};
+    return file;
+}
+
+bool developerCopy(const app::Folders &folders)
+{
+    return QFile::exists(folders.program + app::kExecutableName + QStringLiteral(".dpr"));
+}
+
 } // namespace
 
 QString logPath(const QString &userData)
@@ -43,7 +59,7 @@ Pending upgradeDatabase(TDataModule1 &data, const app::Folders &folders, const S
     Pending out;
     Connection &c = data.ADOConnection1;
     try {
-        if (QFile::exists(folders.program + app::kExecutableName + QStringLiteral(".dpr")))
+        if (developerCopy(folders))
             dbversion::write(c, app::kVersion);
     } catch (const DbError &e) {
         out.failures << QStringLiteral("La version de la base de données n'a pas pu être écrite : %1").arg(e.message());
@@ -54,7 +70,7 @@ Pending upgradeDatabase(TDataModule1 &data, const app::Folders &folders, const S
     const QStringList scripts = QDir(folders.userData).entryList({QStringLiteral("*.maj")}, QDir::Files, QDir::Name);
     if (scripts.isEmpty())
         return out;
-    const Target target{c, data.settings().databasePath(), data.dataFolder(), [&data] { data.connectTo(data.settings()); }};
+    const Target target{c, data.settings().databasePath(), data.dataFolder(), [&data] { data.reconnect(); }};
     Options options;
     options.programFolder = folders.program;
     options.userData = folders.userData;
@@ -79,21 +95,36 @@ Pending upgradeDatabase(TDataModule1 &data, const app::Folders &folders, const S
     }
     try {
         // Opened again, the connection knows the columns the scripts added.
-        data.connectTo(data.settings());
+        data.reconnect();
     } catch (const DbError &e) {
         out.failures << QStringLiteral("La base de données n'a pas pu être rouverte après sa mise à jour : %1").arg(e.message());
     }
     return out;
 }
 
+bool pending(Connection &c, const app::Folders &folders, const DbSettings &db)
+{
+    try {
+        if (developerCopy(folders) || older(dbversion::read(c))
+            || !QDir(folders.userData).entryList({QStringLiteral("*.maj")}, QDir::Files).isEmpty())
+            return true;
+        const QString file = writableTemplate(folders, db);
+        if (file.isEmpty())
+            return false;
+        Connection installed;
+        installed.openFile(file, Connection::Origin::Outside);
+        return older(dbversion::read(installed, QStringLiteral("OBJECT_VAL_STR"), versionColumn(installed)));
+    } catch (const DbError &) {
+        return true;
+    }
+}
+
 QString upgradeTemplate(const app::Folders &folders, const DbSettings &db, const Services &services, Log &log)
 {
-    const QString file = folders.program + QStringLiteral("Data/") + paths::fromSetting(db.oledbFileName);
-    const QString script = shippedScript(folders);
-    // An installation for every user of the machine cannot be written to: its
-    // template stays as it came.
-    if (!QFileInfo(file).isFile() || !QFileInfo(file).isWritable() || !QFileInfo::exists(script))
+    const QString file = writableTemplate(folders, db);
+    if (file.isEmpty())
         return {};
+    const QString script = shippedScript(folders);
     try {
         Connection c;
         c.openFile(file);

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+class Connection;
 struct DbSettings;
 class TDataModule1;
 namespace app {
@@ -30,6 +31,11 @@ struct Pending {
 // for the next start and the version is left as it was.
 Pending upgradeDatabase(TDataModule1 &data, const app::Folders &folders, const Services &services, Log &log,
                         const std::function<void(const QString &)> &status = {}, Progress *gauge = nullptr);
+
+// Whether upgradeDatabase or upgradeTemplate has anything to do, found
+// without a window and without writing: the start runs them, with their
+// questions and gauges, only then. When it cannot be told, they have.
+bool pending(Connection &c, const app::Folders &folders, const DbSettings &db);
 
 // The database file of the installation's Data/ folder (program folder +
 // "Data/" + the OLE DB file name), when it is there and older: the shipped

@@ -2,10 +2,12 @@
 #include "app/splash.h"
 #include "app/startup.h"
 #include "mainwindow/mainform.h"
+#include "platform/connection.h"
 #include "platform/ini.h"
 #include "platform/progress.h"
 #include "platform/prompt.h"
 #include "platform/singleinstance.h"
+#include "shell/cardmodels.h"
 #include "storage/appsettings.h"
 #include "storage/bootstrap.h"
 #include "storage/datalock.h"
@@ -18,6 +20,7 @@
 #include "texts/language.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -28,6 +31,7 @@
 #include <QThread>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest-spi.h>
 #include <optional>
 
@@ -204,6 +208,70 @@ TEST_F(StartupTest, ADatabaseThatCannotBeOpenedEndsTheStart)
     EXPECT_EQ(startup.mainWindow(), nullptr);
 }
 
+// Whatever keeps the database from opening, found while the window is
+// built, ends the start with the messages of a start that found it first,
+// and no window is left.
+TEST_F(StartupTest, EveryDatabaseThatCannotBeOpenedEndsTheStartWithoutAWindow)
+{
+    const struct {
+        const char *what;
+        std::function<void(const QString &file, std::optional<Connection> &holder)> spoil;
+        QString told; // in the first message
+    } cases[] = {
+        {"not a database", [](const QString &file, auto &) { writeFile(file, QByteArray(8192, 'x')); }, QStringLiteral("TONNEL.MDB")},
+        {"emptied", [](const QString &file, auto &) { writeFile(file, {}); },
+         QStringLiteral("est vide (0 octets) : elle a perdu son contenu.")},
+        {"locked by another program",
+         [](const QString &file, auto &holder) {
+             holder.emplace();
+             holder->openFile(file);
+             holder->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+         },
+         QStringLiteral("TONNEL.MDB")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt::clear();
+        QTemporaryDir user;
+        NoProgress progress;
+        const auto prepared = app::prepare(programFolder(), user.path(), progress);
+        ASSERT_TRUE(prepared);
+        std::optional<Connection> holder;
+        c.spoil(prepared->db.databasePath(), holder);
+
+        Startup startup({programFolder(), user.path(), m_lock.path()});
+        EXPECT_FALSE(startup.start());
+        ASSERT_EQ(prompt::asked().size(), 2) << askedTexts().toStdString();
+        EXPECT_EQ(prompt::asked()[0].message.icon, prompt::Icon::Error);
+        EXPECT_TRUE(prompt::asked()[0].message.text.contains(c.told)) << askedTexts().toStdString();
+        EXPECT_TRUE(prompt::lastText().startsWith(QStringLiteral("EXECUTION IMPOSSIBLE !!\n\nCe logiciel a rencontré un problème")));
+        EXPECT_EQ(startup.mainWindow(), nullptr);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<TMainForm *>(w), nullptr);
+    }
+}
+
+// The main window reads nothing before it is shown: it can be built while
+// its database is still being opened.
+TEST_F(StartupTest, TheMainWindowIsBuiltBeforeItsDatabaseOpens)
+{
+    QTemporaryDir user;
+    NoProgress progress;
+    const auto prepared = app::prepare(programFolder(), user.path(), progress);
+    ASSERT_TRUE(prepared);
+    AppSettings settings = AppSettings::read(prepared->folders.settingsFile(), -1);
+    TDataModule1 data(prepared->db);
+    TMainForm main(data, settings, prepared->folders);
+    ASSERT_FALSE(data.isConnected());
+    data.reconnect();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_EQ(main.currentDossier(), 1);
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Korvane Tonnel à vin 1.93 - Ma cave"));
+    EXPECT_EQ(main.wineCards().cardCount(), data.scalarQuery(QStringLiteral("SELECT Count(*) FROM WINE WHERE Id_File=1")));
+    main.close();
+}
+
 // The program does not start on data a tonnel-cli command is working on.
 TEST_F(StartupTest, DataInUseByACommandEndsTheStart)
 {
@@ -290,6 +358,27 @@ TEST_F(StartupTest, AnOlderDatabaseIsUpgradedBeforeTheMainWindow)
     EXPECT_TRUE(QString::fromUtf8(readFile(user.filePath(QStringLiteral("Maj.Log"))))
                     .contains(QStringLiteral("SQL:ALTER TABLE WINE ADD COLUMN Food LONGTEXT (Ok)")));
     startup.mainWindow()->close();
+}
+
+// What a script changes is what the window shows: the wine list read ahead
+// of the window is read from the upgraded database.
+TEST_F(StartupTest, TheWindowShowsWhatTheUpgradeWrote)
+{
+    QTemporaryDir user;
+    NoProgress progress;
+    ASSERT_TRUE(app::prepare(programFolder(), user.path(), progress));
+    writeFile(user.filePath(QStringLiteral("Local.maj")), "SqlExe{UPDATE WINE SET Title='Témoin de la mise à jour'}\n");
+    prompt::setNextAnswer(prompt::No);
+    Startup startup({programFolder(), user.path(), m_lock.path()});
+    ASSERT_TRUE(startup.start()) << askedTexts().toStdString();
+    EXPECT_EQ(prompt::asked().size(), 1) << askedTexts().toStdString();
+    EXPECT_FALSE(QFile::exists(user.filePath(QStringLiteral("Local.maj"))));
+    TMainForm *main = startup.mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    const WineCardModel &cards = main->wineCards();
+    ASSERT_GT(cards.cardCount(), 0);
+    EXPECT_EQ(cards.card(0).title, QStringLiteral("Témoin de la mise à jour"));
+    main->close();
 }
 
 // A script that stops is kept for the next start; the user is told once and

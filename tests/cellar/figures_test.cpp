@@ -7,6 +7,7 @@
 #include "support/files.h"
 #include "support/fixtures.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -129,6 +130,22 @@ TEST(SortFiles, TickedLinesInFileOrder)
     writeFile(path, " Nom=WINE.Title\r\n");
     EXPECT_EQ(sortfiles::readSortOrder(path, QStringLiteral("WINE.Id")), QStringLiteral("WINE.Id"));
     EXPECT_EQ(sortfiles::find(dir.path(), QStringLiteral("SortWineList.Def")), path);
+}
+
+// The panes' sort files come from the installation once; the user's own,
+// whatever the case of its name, is never replaced.
+TEST(SortFiles, MissingOnesComeFromTheInstallation)
+{
+    QTemporaryDir user, installation;
+    const QString from = installation.path() + u'/', to = user.path() + u'/';
+    writeFile(from + QStringLiteral("sortwinelist.def"), "*Nom=WINE.Title\r\n");
+    writeFile(from + QStringLiteral("SortBottleList.Def"), "*Millésime=BOTTLE.Vintage\r\n");
+    writeFile(to + QStringLiteral("SORTBOTTLELIST.DEF"), " Millésime=BOTTLE.Vintage\r\n");
+    sortfiles::copyMissing(to, from);
+    EXPECT_EQ(readFile(to + sortfiles::kWineFile), "*Nom=WINE.Title\r\n");
+    EXPECT_EQ(sortfiles::find(to, sortfiles::kBottleFile), to + QStringLiteral("SORTBOTTLELIST.DEF"));
+    EXPECT_EQ(readFile(to + QStringLiteral("SORTBOTTLELIST.DEF")), " Millésime=BOTTLE.Vintage\r\n");
+    EXPECT_EQ(QDir(to).entryList(QDir::Files).size(), 2);
 }
 
 TEST(WineDeletion, TheQuestionNamesTheWineAndWhatGoesWithIt)

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <functional>
 
 using upgradescript::Rule;
 
@@ -463,6 +464,65 @@ TEST_F(UpgradeTest, ACurrentDatabaseRunsNothingAndAStoppedScriptKeepsTheOldVersi
     EXPECT_EQ(dbversion::read(db()), QStringLiteral("1.9"));
     EXPECT_TRUE(QFile::exists(userData() + QStringLiteral("AA_local.maj")));
     EXPECT_FALSE(QFile::exists(userData() + QStringLiteral("BD_193.maj")));
+}
+
+// The start runs the upgrade, with its questions and gauges, only when it
+// is told there is something for it to do.
+TEST_F(UpgradeTest, PendingSaysWhetherTheStartHasAnythingToUpgrade)
+{
+    // A program folder of our own, with the shipped script, and a copy of
+    // the user's database as the installation's, of the version given.
+    const auto installation = [this](QTemporaryDir &program, const char *version) {
+        app::Folders own = folders();
+        own.program = program.path() + u'/';
+        QDir().mkpath(own.program + QStringLiteral("Maj"));
+        QDir().mkpath(own.program + QStringLiteral("Data/Access"));
+        QFile::copy(programFolder() + QStringLiteral("Maj/BD_193.maj"), own.program + QStringLiteral("Maj/BD_193.maj"));
+        if (version) {
+            const QString file = own.program + QStringLiteral("Data/Access/TONNEL.MDB");
+            QFile::copy(data().settings().databasePath(), file);
+            Connection c;
+            c.openFile(file);
+            dbversion::write(c, QLatin1String(version));
+        }
+        return own;
+    };
+    const struct {
+        const char *what;
+        std::function<app::Folders(QTemporaryDir &program)> make;
+        bool pending;
+    } cases[] = {
+        {"nothing to do", [this](QTemporaryDir &) { return folders(); }, false},
+        {"an older database",
+         [this](QTemporaryDir &) {
+             dbversion::write(db(), QStringLiteral("1.9"));
+             return folders();
+         },
+         true},
+        {"a script of the user's",
+         [this](QTemporaryDir &) {
+             script(QStringLiteral("// rien\n"), QStringLiteral("Local.maj"));
+             return folders();
+         },
+         true},
+        {"a developer's copy",
+         [&](QTemporaryDir &program) {
+             app::Folders own = installation(program, nullptr);
+             writeFile(own.program + QStringLiteral("tonnel.dpr"), "program");
+             return own;
+         },
+         true},
+        {"an older installation database", [&](QTemporaryDir &program) { return installation(program, "1.5"); }, true},
+        {"a current installation database", [&](QTemporaryDir &program) { return installation(program, "1.93"); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir program;
+        const app::Folders own = c.make(program);
+        EXPECT_EQ(upgrade::pending(db(), own, data().settings()), c.pending);
+        dbversion::write(db(), app::kVersion);
+        QFile::remove(userData() + QStringLiteral("Local.maj"));
+    }
 }
 
 TEST_F(UpgradeTest, TheInstallationsOwnDatabaseIsUpgradedInItsVersionColumn)
