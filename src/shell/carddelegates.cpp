@@ -382,6 +382,9 @@ QRect drawCard(QPainter *p, const QStyleOptionViewItem &option, const Metrics &m
     return cardInner(option.rect, m);
 }
 
+// Off only in tests, to compare with the sheet drawn whole.
+bool narrowSheets = true;
+
 // What every card of a size and state has alike (the pane's ground, the
 // shadow, the sheet, what decor adds) is drawn once into a picture, then
 // copied: cards are painted again at every step of a scroll. Between its
@@ -398,7 +401,7 @@ void drawSheet(QPainter *p, const QStyleOptionViewItem &option, const QString &k
     // not blended, at every paint; its rows are then plain colours too.
     const QColor ground = option.palette.color(QPalette::Window);
     const bool opaque = ground.alpha() == 255;
-    const bool stretched = opaque && ratio == 1.0 && plainFrom > 0 && plainTo - plainFrom > 1 && plainTo < width;
+    const bool stretched = narrowSheets && opaque && ratio == 1.0 && plainFrom > 0 && plainTo - plainFrom > 1 && plainTo < width;
     const int left = stretched ? plainFrom + 1 : width; // the left end and one plain column
     const int right = stretched ? width - plainTo : 0;
     const auto state = int(option.state & (QStyle::State_Selected | QStyle::State_MouseOver));
@@ -413,20 +416,15 @@ void drawSheet(QPainter *p, const QStyleOptionViewItem &option, const QString &k
                             .arg(option.palette.cacheKey())
                             .arg(option.font.key());
     const QImage picture = cached(key, [&] {
+        // What decor draws keeps to the card's ends: on a card as narrow as
+        // the picture, each end lands where it would on the whole card.
         QStyleOptionViewItem local = option;
-        local.rect.moveTo(0, 0);
-        QImage image(QSize(left + right, height) * ratio, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        local.rect = QRect(0, 0, left + right, height);
+        QImage image(local.rect.size() * ratio, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(opaque ? ground : QColor(Qt::transparent));
         QPainter painter(&image);
-        painter.setClipRect(QRect(0, 0, left, height));
         decor(&painter, local);
-        if (right > 0) {
-            // The right end, moved against the left one.
-            painter.setClipRect(QRect(left, 0, right, height));
-            painter.translate(left - plainTo, 0);
-            decor(&painter, local);
-        }
         return image;
     });
     const QPoint at = option.rect.topLeft();
@@ -767,6 +765,11 @@ Layout layoutOf(const QRect &inner, const QFont &font, Layout (*make)(const QRec
 }
 
 } // namespace
+
+void setNarrowCardSheets(bool on)
+{
+    narrowSheets = on;
+}
 
 void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {

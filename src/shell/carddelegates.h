@@ -39,3 +39,7 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
 };
+
+// Test seam: off, a card's sheet is drawn whole at the card's width rather
+// than from a picture of its two ends.
+void setNarrowCardSheets(bool on);

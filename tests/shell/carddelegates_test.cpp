@@ -2,6 +2,7 @@
 #include "shell/cardmodels.h"
 
 #include <QListView>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 TEST(CardDelegates, PaintCardsAndFillers)
@@ -72,4 +73,73 @@ TEST(CardDelegates, PaintCardsAndFillers)
         EXPECT_FALSE(pin.isEmpty());
         EXPECT_TRUE(option.rect.contains(pin)) << row;
     }
+}
+
+// A card's sheet is made from a narrow picture of its two ends: the cards
+// must come out exactly as when the sheet is drawn whole, selected or not,
+// in alarm or not, on narrow cards where nothing is stretched, and on a
+// HiDPI screen.
+TEST(CardDelegates, SheetsFromTheirEndsMatchWholeSheets)
+{
+    mainlists::WineCard wine;
+    wine.id = 1;
+    wine.title = QStringLiteral("Château d'essai");
+    wine.stock = 3;
+    wine.rate = 4;
+    mainlists::WineCard alarm = wine;
+    alarm.id = 2;
+    alarm.alarm = true;
+    WineCardModel wines;
+    wines.setReader([&](const std::vector<qint64> &ids) {
+        std::vector<mainlists::WineCard> cards;
+        for (const qint64 id : ids)
+            cards.push_back(id == alarm.id ? alarm : wine);
+        return cards;
+    });
+    wines.setRows({{wine.id, {3, 0, 0}, false}, {alarm.id, {3, 0, 0}, true}});
+    mainlists::BottleCard bottle;
+    bottle.id = 7;
+    bottle.quantity = 6;
+    bottle.vintage = 2015;
+    bottle.status = 3;
+    BottleCardModel bottles;
+    bottles.setCards({bottle});
+
+    WineCardDelegate wineDelegate;
+    BottleCardDelegate bottleDelegate;
+    QListView view;
+    QStyleOptionViewItem base;
+    base.initFrom(&view);
+    struct Card {
+        const char *name;
+        QStyledItemDelegate *delegate;
+        QModelIndex index;
+        bool selected;
+    };
+    const Card cards[] = {{"wine", &wineDelegate, wines.index(0), false},
+                          {"wine selected", &wineDelegate, wines.index(0), true},
+                          {"wine in alarm", &wineDelegate, wines.index(1), false},
+                          {"bottle", &bottleDelegate, bottles.index(0), false},
+                          {"bottle selected", &bottleDelegate, bottles.index(0), true}};
+    const auto paint = [&](const Card &card, int width, qreal ratio, bool narrow) {
+        setNarrowCardSheets(narrow);
+        QStyleOptionViewItem option = base;
+        option.rect = QRect(0, 0, width, card.delegate->sizeHint(option, card.index).height());
+        if (card.selected)
+            option.state |= QStyle::State_Selected;
+        QImage image(option.rect.size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        card.delegate->paint(&painter, option, card.index);
+        return image;
+    };
+    for (const Card &card : cards)
+        for (const int width : {150, 420, 777, 1300})
+            for (const qreal ratio : {1.0, 2.0}) {
+                const QImage whole = paint(card, width, ratio, false);
+                const QImage fromEnds = paint(card, width, ratio, true);
+                EXPECT_TRUE(fromEnds == whole) << card.name << " " << width << " wide at " << ratio;
+            }
+    setNarrowCardSheets(true);
 }
