@@ -120,19 +120,14 @@ WineListReadAhead::WineListReadAhead(Request request)
 WineListReadAhead::~WineListReadAhead()
 {
     m_stop = true;
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_started)
-            m_begin.set_value(std::nullopt);
-        m_started = true;
-    }
+    if (!m_started)
+        m_begin.set_value(std::nullopt);
     if (m_rest.valid())
         m_rest.wait();
 }
 
 void WineListReadAhead::start(const Connection &program)
 {
-    const std::lock_guard lock(m_mutex);
     if (m_started)
         return;
     m_started = true;
@@ -143,22 +138,13 @@ void WineListReadAhead::start(const Connection &program)
 
 void WineListReadAhead::wait() const
 {
-    bool started = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        started = m_started;
-    }
-    if (started && m_rest.valid())
+    if (m_started && m_rest.valid())
         m_rest.wait();
 }
 
 bool WineListReadAhead::unchanged(const std::optional<Connection::ChangeStamp> &now)
 {
-    bool same = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        same = m_started && m_stamp && m_stamp == now;
-    }
+    const bool same = m_started && m_stamp && m_stamp == now;
     if (!same)
         m_stop = true;
     return same;

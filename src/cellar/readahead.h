@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <future>
-#include <mutex>
 #include <optional>
 
 // The wine list the main window opens on, read on another core while the
@@ -47,7 +46,7 @@ public:
     WineListReadAhead &operator=(const WineListReadAhead &) = delete;
 
     // The program's connection is open on the file: the read begins, from
-    // the database as it stands now. From any thread.
+    // the database as it stands now.
     void start(const Connection &program);
     // Until the read begun has ended, whether it succeeded or not.
     void wait() const;
@@ -65,7 +64,6 @@ private:
     bool unchanged(const std::optional<Connection::ChangeStamp> &now);
 
     const QString m_database;
-    mutable std::mutex m_mutex; // start() may run on another thread
     std::optional<Connection::ChangeStamp> m_stamp;
     bool m_started = false;
     QStringList m_lines; // of the first rows taken, none before
