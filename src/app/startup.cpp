@@ -30,20 +30,21 @@ constexpr std::chrono::milliseconds kSplashAfter{250};
 
 // What the window's first texts wait for, made ready on another core while
 // the folders and the database open: the font configuration.
-void prepareOnAnotherCore()
+void prepareOnAnotherCore(QThreadPool &pool)
 {
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    pool.start([] { QFontDatabase::families(); });
 }
 
 // The wines of the dossier the window opens on, with the first cards and
 // the first wine's lines, read on another core while the database is
 // checked and the window built. The grid layout reads its rows its own way.
-std::unique_ptr<WineListReadAhead> readAhead(const DbSettings &db, const AppSettings &settings, const QString &userData)
+std::unique_ptr<WineListReadAhead> readAhead(const DbSettings &db, const AppSettings &settings, const QString &userData,
+                                             QThreadPool &pool)
 {
     if (settings.oldDesign || db.isOdbc() || !db.databaseFilePresent())
         return nullptr;
     return std::make_unique<WineListReadAhead>(
-        WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows, WineCardModel::kPageSize});
+        WineListReadAhead::Request{db.databasePath(), userData, WineCardModel::kFirstRows, WineCardModel::kPageSize}, pool);
 }
 
 // What the start learns of its database.
@@ -91,7 +92,10 @@ Startup::~Startup() = default;
 bool Startup::start()
 {
     const QString program = m_options.programFolder.isEmpty() ? app::findProgramFolder() : paths::folder(m_options.programFolder);
-    prepareOnAnotherCore();
+    // The fonts, then the read-ahead, one after the other on one thread: on
+    // two cores, a third thread would take turns with the window's.
+    m_beside.setMaxThreadCount(1);
+    prepareOnAnotherCore(m_beside);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     prompt::setDefaultTitle(app::kDisplayName);
 
@@ -145,7 +149,7 @@ bool Startup::start()
     m_data = std::make_unique<TDataModule1>(m_prepared.db);
     // Before the read-ahead reads the wine list by them.
     sortfiles::copyMissing(folders.userData, folders.templateFolder());
-    std::unique_ptr<WineListReadAhead> firstList = readAhead(m_prepared.db, m_settings, folders.userData);
+    std::unique_ptr<WineListReadAhead> firstList = readAhead(m_prepared.db, m_settings, folders.userData, m_beside);
     const Opened opened = openDatabase(*m_data, folders, firstList.get());
     if (!opened.connected) {
         cannotOpen(splash, opened.problem);
@@ -157,7 +161,7 @@ bool Startup::start()
         firstList.reset();
         if (!upgradeDatabase(splash))
             return false;
-        firstList = readAhead(m_prepared.db, m_settings, folders.userData);
+        firstList = readAhead(m_prepared.db, m_settings, folders.userData, m_beside);
         if (firstList)
             firstList->start(m_data->ADOConnection1);
     }

@@ -3,6 +3,7 @@
 #include "storage/bootstrap.h"
 
 #include <QString>
+#include <QThreadPool>
 #include <memory>
 
 class DataFolderLock;
@@ -40,6 +41,9 @@ private:
     bool upgradeDatabase(TSplash &splash);
 
     Options m_options;
+    // The start's work beside the window's thread; declared before the window,
+    // whose read-ahead runs on it, so that it outlives it.
+    QThreadPool m_beside;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<DataFolderLock> m_dataLock;
     app::Prepared m_prepared;

@@ -95,22 +95,16 @@ void readList(const WineListReadAhead::Request &request, const std::shared_futur
 
 } // namespace
 
-WineListReadAhead::WineListReadAhead(Request request)
+WineListReadAhead::WineListReadAhead(Request request, QThreadPool &pool)
     : m_database(request.database)
 {
     try {
         auto results = std::make_shared<Results>();
         m_first = results->first.get_future();
         m_rest = results->rest.get_future();
-        // A thread of the pool is woken sooner than a new one starts; none
-        // free, none is waited for.
-        if (!QThreadPool::globalInstance()->tryStart(
-                [this, results, begin = m_begin.get_future().share(), request = std::move(request)] {
-                    readList(request, begin, m_stop, *results);
-                })) {
-            m_first = {};
-            m_rest = {};
-        }
+        pool.start([this, results, begin = m_begin.get_future().share(), request = std::move(request)] {
+            readList(request, begin, m_stop, *results);
+        });
     } catch (const std::exception &) {
         m_first = {};
         m_rest = {};

@@ -1,6 +1,8 @@
 #pragma once
 #include "mainlists.h"
 
+#include <QThreadPool>
+
 #include <atomic>
 #include <future>
 #include <optional>
@@ -38,8 +40,9 @@ public:
         std::optional<Bottles> bottles;
     };
 
-    // Its connection opens at once, beside the program's.
-    explicit WineListReadAhead(Request request);
+    // It reads on a thread of pool, beside the program's connection, once
+    // what the pool was given before it has run.
+    explicit WineListReadAhead(Request request, QThreadPool &pool = *QThreadPool::globalInstance());
     // Stops the read if it still runs.
     ~WineListReadAhead();
     WineListReadAhead(const WineListReadAhead &) = delete;
