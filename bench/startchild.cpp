@@ -6,6 +6,7 @@
 #include "resident.h"
 
 #include "app/startup.h"
+#include "app/startwork.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "platform/promptdialogs.h"
@@ -70,6 +71,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    StartWork work;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tonnel"));
     shell::applyStyle(application);
@@ -79,7 +81,7 @@ int main(int argc, char *argv[])
     const QStringList args = application.arguments();
     if (args.size() < 4)
         return 2;
-    Startup startup({{}, args[1], args[2]});
+    Startup startup({{}, args[1], args[2], &work});
     CardsPainted watcher(startup, args[3].toLongLong());
     application.installEventFilter(&watcher);
     if (!startup.start())

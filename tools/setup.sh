@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libgl-dev qt6-translations-l10n
+  qt6-base-dev libfontconfig-dev libqt6sql6-sqlite libqt6sql6-odbc libgl-dev qt6-translations-l10n
   libsqlite3-dev sqlite3 unixodbc unixodbc-dev odbcinst libsqliteodbc
   libgtest-dev libgmock-dev
   libgcab-dev gcab cabextract libssl-dev zlib1g-dev libisal-dev

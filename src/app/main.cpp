@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/startwork.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
 #include "platform/promptdialogs.h"
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "tonnel : aucun affichage graphique disponible (DISPLAY n'est pas défini).\n");
         return 2;
     }
+    StartWork work;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tonnel"));
     // The desktop matches the windows with the installed .desktop file.
@@ -68,7 +70,7 @@ int main(int argc, char *argv[])
     PromptDialogs dialogs;
     prompt::setBackend(&dialogs);
 
-    Startup startup({});
+    Startup startup({{}, {}, {}, &work});
     if (!startup.start())
         return 1;
 

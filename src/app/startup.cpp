@@ -2,6 +2,7 @@
 
 #include "app/mdacmsg.h"
 #include "app/splash.h"
+#include "app/startwork.h"
 #include "cellar/readahead.h"
 #include "cellar/sortfiles.h"
 #include "maintenance/compact.h"
@@ -29,7 +30,8 @@ namespace {
 constexpr std::chrono::milliseconds kSplashAfter{250};
 
 // What the window's first texts wait for, made ready on another core while
-// the folders and the database open: the font configuration.
+// the folders and the database open: Qt's font database, from the list
+// StartWork had fontconfig read.
 void prepareOnAnotherCore(QThreadPool &pool)
 {
     pool.start([] { QFontDatabase::families(); });
@@ -84,6 +86,8 @@ Opened openDatabase(TDataModule1 &data, const app::Folders &folders, WineListRea
 
 Startup::Startup(Options options)
     : m_options(std::move(options))
+    , m_ownWork(m_options.work ? nullptr : std::make_unique<StartWork>())
+    , m_work(m_options.work ? *m_options.work : *m_ownWork)
 {
 }
 
@@ -92,10 +96,7 @@ Startup::~Startup() = default;
 bool Startup::start()
 {
     const QString program = m_options.programFolder.isEmpty() ? app::findProgramFolder() : paths::folder(m_options.programFolder);
-    // The fonts, then the read-ahead, one after the other on one thread: on
-    // two cores, a third thread would take turns with the window's.
-    m_beside.setMaxThreadCount(1);
-    prepareOnAnotherCore(m_beside);
+    prepareOnAnotherCore(m_work.pool());
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     prompt::setDefaultTitle(app::kDisplayName);
 
@@ -149,7 +150,7 @@ bool Startup::start()
     m_data = std::make_unique<TDataModule1>(m_prepared.db);
     // Before the read-ahead reads the wine list by them.
     sortfiles::copyMissing(folders.userData, folders.templateFolder());
-    std::unique_ptr<WineListReadAhead> firstList = readAhead(m_prepared.db, m_settings, folders.userData, m_beside);
+    std::unique_ptr<WineListReadAhead> firstList = readAhead(m_prepared.db, m_settings, folders.userData, m_work.pool());
     const Opened opened = openDatabase(*m_data, folders, firstList.get());
     if (!opened.connected) {
         cannotOpen(splash, opened.problem);
@@ -161,7 +162,7 @@ bool Startup::start()
         firstList.reset();
         if (!upgradeDatabase(splash))
             return false;
-        firstList = readAhead(m_prepared.db, m_settings, folders.userData, m_beside);
+        firstList = readAhead(m_prepared.db, m_settings, folders.userData, m_work.pool());
         if (firstList)
             firstList->start(m_data->ADOConnection1);
     }

@@ -3,10 +3,10 @@
 #include "storage/bootstrap.h"
 
 #include <QString>
-#include <QThreadPool>
 #include <memory>
 
 class DataFolderLock;
+class StartWork;
 class TDataModule1;
 class TMainForm;
 class TSplash;
@@ -20,6 +20,7 @@ public:
         QString programFolder; // default: found from the executable
         QString userData;      // default: resolved as usual
         QString lockFolder;    // default: the temp folder
+        StartWork *work = nullptr; // made before QApplication; default: one of its own
     };
 
     explicit Startup(Options options);
@@ -41,9 +42,10 @@ private:
     bool upgradeDatabase(TSplash &splash);
 
     Options m_options;
-    // The start's work beside the window's thread; declared before the window,
-    // whose read-ahead runs on it, so that it outlives it.
-    QThreadPool m_beside;
+    // Declared before the window, whose read-ahead runs on it, so that it
+    // outlives it.
+    std::unique_ptr<StartWork> m_ownWork;
+    StartWork &m_work;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<DataFolderLock> m_dataLock;
     app::Prepared m_prepared;

@@ -1,6 +1,7 @@
 #include "app/mdacmsg.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "app/startwork.h"
 #include "mainwindow/mainform.h"
 #include "platform/connection.h"
 #include "platform/ini.h"
@@ -30,10 +31,12 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest-spi.h>
 #include <optional>
+#include <sched.h>
 
 namespace {
 
@@ -449,4 +452,32 @@ TEST_F(StartupTest, EnglishFromTheSettingsFile)
     texts::setBaseName({});
     prompt::setTranslator({});
     EXPECT_EQ(AppSettings::read(user + QStringLiteral("tonnel.ini"), -1).language, QStringLiteral("English"));
+}
+
+// The start's own thread leaves the core of the thread that made it to that
+// thread, whenever another is allowed; its jobs run one after the other.
+TEST(StartWorkTest, WorksOffTheMakersCoreOneJobAfterAnother)
+{
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    const int maker = sched_getcpu();
+    StartWork work;
+    if (sched_getcpu() != maker)
+        GTEST_SKIP() << "the test's thread changed cores while the work was made";
+    std::atomic<int> running = 0, most = 0;
+    cpu_set_t seen;
+    CPU_ZERO(&seen);
+    for (int i = 0; i < 3; ++i)
+        work.pool().start([&] {
+            most = std::max(most.load(), ++running);
+            sched_getaffinity(0, sizeof seen, &seen);
+            QThread::msleep(5);
+            --running;
+        });
+    work.pool().waitForDone();
+    EXPECT_EQ(most.load(), 1);
+    if (CPU_COUNT(&allowed) < 2)
+        return;
+    EXPECT_FALSE(CPU_ISSET(maker, &seen));
+    EXPECT_EQ(CPU_COUNT(&seen), CPU_COUNT(&allowed) - 1);
 }

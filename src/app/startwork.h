@@ -1,0 +1,26 @@
+#pragma once
+#include <QThreadPool>
+
+// The thread that works beside the window's while the program starts, made
+// before QApplication. Its first job needs nothing of Qt: fontconfig reads
+// its configuration and its font list, about 3 ms that Qt's font database
+// would otherwise spend when first asked. Startup then gives it Qt's fonts
+// and the wine list's read-ahead, one after the other: on two cores, a third
+// thread would take turns with the window's.
+//
+// A new thread starts on the core of the thread that made it and is moved
+// only after several milliseconds, and a virtual machine's idle core takes
+// about as long to wake: made this early and kept off the window thread's
+// core, it has a core of its own by the time its work matters.
+class StartWork
+{
+public:
+    StartWork();
+    StartWork(const StartWork &) = delete;
+    StartWork &operator=(const StartWork &) = delete;
+
+    QThreadPool &pool() { return m_pool; }
+
+private:
+    QThreadPool m_pool;
+};
