@@ -226,8 +226,9 @@ void MainPanes::rebuildWineList(qint64 wine)
 // The rows become the list's, with the sums of the heading and the alarm.
 // The alarm speaks for the whole dossier, whatever narrows the view: a
 // narrowed list reads it apart, unless the dossier's last whole list or
-// reading still tells it, nothing having changed since.
-void MainPanes::takeRows(std::vector<mainlists::WineRow> rows)
+// reading still tells it, nothing having changed since. The rest of a list
+// keeps the cards read of its first rows.
+void MainPanes::takeRows(std::vector<mainlists::WineRow> rows, Rows kind)
 {
     Connection &c = m_data.ADOConnection1;
     const bool filtered =
@@ -250,7 +251,10 @@ void MainPanes::takeRows(std::vector<mainlists::WineRow> rows)
             keepDossierAlarm();
         }
     }
-    m_wineCards.setRows(std::move(rows));
+    if (kind == Rows::Rest)
+        m_wineCards.extendRows(std::move(rows));
+    else
+        m_wineCards.setRows(std::move(rows));
 }
 
 void MainPanes::completeWineList()
@@ -266,7 +270,7 @@ void MainPanes::completeWineList()
         std::optional<WineListReadAhead::Rows> rest;
         if (const std::unique_ptr<WineListReadAhead> readAhead = std::move(m_readAhead))
             rest = readAhead->takeRest(WineMainList.sql(), c.changeStamp());
-        takeRows(rest ? std::move(*rest) : mainlists::wineRows(c, WineMainList.sql()));
+        takeRows(rest ? std::move(*rest) : mainlists::wineRows(c, WineMainList.sql()), Rows::Rest);
     });
     // The first rows are the whole list's first rows: the same card stays
     // selected, on the same row.

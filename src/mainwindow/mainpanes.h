@@ -73,7 +73,8 @@ private:
     void rebuildWineList(qint64 wine);
     // The rest of a list of which only the first rows were read.
     void completeWineList();
-    void takeRows(std::vector<mainlists::WineRow> rows);
+    enum class Rows { New, Rest };
+    void takeRows(std::vector<mainlists::WineRow> rows, Rows kind = Rows::New);
     void showBottleHeading(const std::optional<mainlists::Totals> &totals);
     void refreshOneWine(qint64 wine, bool reloadThumbnails);
     // The wine whose lines the lower pane shows, in the card layout.

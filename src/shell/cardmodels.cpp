@@ -29,6 +29,27 @@ void WineCardModel::setRows(std::vector<mainlists::WineRow> rows)
     endResetModel();
 }
 
+void WineCardModel::extendRows(std::vector<mainlists::WineRow> rows)
+{
+    size_t same = 0;
+    while (same < rows.size() && same < m_rows.size() && rows[same].id == m_rows[same].id)
+        ++same;
+    beginResetModel();
+    m_rows = std::move(rows);
+    // A page stays when all its rows, and only they, are still the same.
+    std::erase_if(m_pages, [&](const auto &kept) {
+        const int end = pageEnd(kept.first);
+        return size_t(end) > same || kept.second.cards.size() != size_t(end - kept.first * kPageSize);
+    });
+    for (auto &[index, page] : m_pages)
+        for (size_t i = 0; i < page.cards.size(); ++i) {
+            const mainlists::WineRow &values = m_rows[size_t(index * kPageSize) + i];
+            page.cards[i].stock = values.stock();
+            page.cards[i].alarm = values.alarm;
+        }
+    endResetModel();
+}
+
 void WineCardModel::updateRow(int row, const mainlists::WineRow &values, const mainlists::WineCard *card)
 {
     if (row < 0 || row >= cardCount())

@@ -104,6 +104,9 @@ public:
     void setReader(Reader reader) { m_reader = std::move(reader); }
     // A new list: every card is read again when it is next asked for.
     void setRows(std::vector<mainlists::WineRow> rows);
+    // The whole list whose first rows are held: the pages read of rows it
+    // starts with keep their cards, with the new rows' stock and alarm.
+    void extendRows(std::vector<mainlists::WineRow> rows);
     const std::vector<mainlists::WineRow> &rows() const { return m_rows; }
     // Row row's values changed; its card, when read, takes the new stock and
     // alarm, and becomes card when one is given. The caller repaints the

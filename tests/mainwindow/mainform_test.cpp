@@ -175,15 +175,20 @@ TEST_F(MainFormTest, TheRestOfAListReadAheadFollowsUnlessChangedMeanwhile)
         m_form = std::make_unique<TMainForm>(data(), m_settings, folders());
         auto ahead = readAhead();
         ahead->wait();
+        qint64 cardsShown = 0;
         const int reads = rowReads([&] {
             m_form->setReadAhead(std::move(ahead));
             m_form->show();
             EXPECT_EQ(m_form->wineCards().cardCount(), WineCardModel::kFirstRows);
             EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), QStringLiteral("  LIVRE DE CAVE ")) << "no counts yet";
+            cardsShown = m_form->wineCards().cardsRead();
             c.meanwhile();
             ASSERT_TRUE(whole());
         });
         EXPECT_EQ(reads, c.reads);
+        if (c.reads == 0) {
+            EXPECT_EQ(m_form->wineCards().cardsRead(), cardsShown) << "the cards in sight are not read again";
+        }
         EXPECT_EQ(child<QLabel>(*m_form, "Lab_Wine")->text(), figures::wineHeading(211, bottles()));
         EXPECT_EQ(m_form->currentWine(), m_form->wineCards().idAt(0));
         // What the window reads itself.

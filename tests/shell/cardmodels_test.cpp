@@ -154,3 +154,52 @@ TEST(WineCardModel, TakesAPageReadElsewhereOnlyForItsRows)
     lazy.model.offerPage(0, cardsOf(1000, 10));
     EXPECT_EQ(lazy.model.card(0).title, QStringLiteral("Vin 1000"));
 }
+
+// The rest of a list keeps the cards read of the rows it starts with, taking
+// the new rows' stock; a page whose rows changed, or that the new list cuts
+// short, is read again.
+TEST(WineCardModel, TheRestOfAListKeepsTheCardsOfItsFirstRows)
+{
+    const int page = WineCardModel::kPageSize;
+    const auto rowsOf = [](const std::vector<qint64> &ids) {
+        std::vector<mainlists::WineRow> rows;
+        for (const qint64 id : ids)
+            rows.push_back({id, {9, 0, 0}, false});
+        return rows;
+    };
+    std::vector<qint64> first, whole;
+    for (int i = 0; i < 2 * page + 6; ++i)
+        first.push_back(1000 + i);
+    whole = first;
+    for (int i = 0; i < 50; ++i)
+        whole.push_back(5000 + i);
+
+    Lazy lazy(2 * page + 6);
+    for (const int row : {0, page, 2 * page})
+        lazy.model.card(row);
+    ASSERT_EQ(lazy.asked.size(), 3u);
+
+    lazy.model.extendRows(rowsOf(whole));
+    EXPECT_EQ(lazy.model.cardCount(), int(whole.size()));
+    EXPECT_TRUE(lazy.model.isRead(0));
+    EXPECT_TRUE(lazy.model.isRead(page));
+    EXPECT_FALSE(lazy.model.isRead(2 * page)); // its six rows became a page of 32
+    EXPECT_EQ(lazy.model.card(3).stock, 9);
+    EXPECT_EQ(lazy.model.card(2 * page + 10).id, 5004);
+    EXPECT_EQ(lazy.asked.size(), 4u);
+
+    // A list that differs from row 40 on keeps the first page only.
+    std::vector<qint64> other = whole;
+    other[40] = 7;
+    lazy.model.extendRows(rowsOf(other));
+    EXPECT_TRUE(lazy.model.isRead(0));
+    EXPECT_FALSE(lazy.model.isRead(page));
+
+    // A shorter list with the same first rows: the last page it keeps is
+    // whole in it.
+    lazy.model.card(page);
+    lazy.model.extendRows(rowsOf(std::vector<qint64>(other.begin(), other.begin() + page + 3)));
+    EXPECT_TRUE(lazy.model.isRead(0));
+    EXPECT_FALSE(lazy.model.isRead(page));
+    EXPECT_EQ(lazy.model.card(page + 2).id, other[size_t(page) + 2]);
+}
