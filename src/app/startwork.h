@@ -12,6 +12,10 @@
 // only after several milliseconds, and a virtual machine's idle core takes
 // about as long to wake: made this early and kept off the window thread's
 // core, it has a core of its own by the time its work matters.
+//
+// On a machine of two cores or fewer, the threads of Qt's global pool, that
+// large fills of a paint are handed to, are made at the same time and kept
+// on the window thread's core (see keepQtFillsOnCpu).
 class StartWork
 {
 public:

@@ -34,6 +34,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <latch>
 #include <gtest/gtest-spi.h>
 #include <optional>
 #include <sched.h>
@@ -456,7 +457,8 @@ TEST_F(StartupTest, EnglishFromTheSettingsFile)
 
 // The start's own thread leaves the core of the thread that made it to that
 // thread, whenever another is allowed; its jobs run one after the other.
-TEST(StartWorkTest, WorksOffTheMakersCoreOneJobAfterAnother)
+// Qt's pool keeps to the maker's core on a small machine.
+TEST(StartWorkTest, WorksOffTheMakersCoreAndKeepsQtsPoolOnIt)
 {
     cpu_set_t allowed;
     ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
@@ -480,4 +482,23 @@ TEST(StartWorkTest, WorksOffTheMakersCoreOneJobAfterAnother)
         return;
     EXPECT_FALSE(CPU_ISSET(maker, &seen));
     EXPECT_EQ(CPU_COUNT(&seen), CPU_COUNT(&allowed) - 1);
+
+    // With two cores or fewer, every thread of Qt's global pool, where the
+    // fills of a paint go, stays on the maker's core.
+    if (CPU_COUNT(&allowed) > 2)
+        return;
+    QThreadPool *qtPool = QThreadPool::globalInstance();
+    const int threads = qtPool->maxThreadCount();
+    std::latch all(threads);
+    std::vector<cpu_set_t> cores(static_cast<size_t>(threads));
+    for (int i = 0; i < threads; ++i)
+        qtPool->start([&, i] {
+            sched_getaffinity(0, sizeof cores[size_t(i)], &cores[size_t(i)]);
+            all.arrive_and_wait();
+        });
+    qtPool->waitForDone();
+    for (const cpu_set_t &set : cores) {
+        EXPECT_EQ(CPU_COUNT(&set), 1);
+        EXPECT_TRUE(CPU_ISSET(maker, &set));
+    }
 }
