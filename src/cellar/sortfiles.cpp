@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
@@ -31,6 +32,9 @@ QString readSortOrder(const QString &path, const QString &fallback)
 QString find(const QString &folder, const QString &name)
 {
     const QDir dir(folder);
+    // The usual case, without listing the folder.
+    if (QFileInfo::exists(dir.filePath(name)))
+        return dir.filePath(name);
     for (const QString &entry : dir.entryList(QDir::Files))
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);

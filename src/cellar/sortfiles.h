@@ -16,8 +16,8 @@ inline const QString kBottleFile = QStringLiteral("SortBottleList.Def");
 // The expressions of the ticked lines, in file order, joined by ", ";
 // fallback when the file is missing or ticks nothing.
 QString readSortOrder(const QString &path, const QString &fallback);
-// The file of that name in folder, found without regard to case; the
-// plain path when there is none.
+// The file of that name in folder, found without regard to case (the name
+// as written first); the plain path when there is none.
 QString find(const QString &folder, const QString &name);
 
 // The two panes' sort files come from the installation (its template
