@@ -219,7 +219,7 @@ QString runBackup(TDataModule1 &data, const QString &archive, const QString &des
     const Written written = writeArchive(data, archive, description, progress, placement);
     QString failure = written.failure;
     try {
-        data.connectTo(data.settings());
+        data.reconnect();
     } catch (const DbError &e) {
         failure += (failure.isEmpty() ? QString() : QStringLiteral("\n")) + e.message();
     }

@@ -143,7 +143,7 @@ bool compactDatabase(TDataModule1 &data)
         prompt::warning(result.repair.text());
     QString failure = result.failure;
     try {
-        data.connectTo(data.settings());
+        data.reconnect();
     } catch (const DbError &e) {
         failure += (failure.isEmpty() ? QString() : QStringLiteral("\n")) + e.message();
     }

@@ -439,7 +439,7 @@ bool restoreFrom(TDataModule1 &data, const QString &archive, Progress &progress,
     if (failure.isEmpty() || QDir(staging.old()).isEmpty())
         cleared = std::async(std::launch::async, [root = staging.root] { removeWork(root); });
     try {
-        data.connectTo(data.settings());
+        data.reconnect();
     } catch (const DbError &e) {
         failure += (failure.isEmpty() ? QString() : QStringLiteral("\n")) + e.message();
     }
