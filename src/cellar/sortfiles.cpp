@@ -33,8 +33,8 @@ QString find(const QString &folder, const QString &name)
 {
     const QDir dir(folder);
     // The usual case, without listing the folder.
-    if (QFileInfo::exists(dir.filePath(name)))
-        return dir.filePath(name);
+    if (const QString exact = dir.filePath(name); QFileInfo(exact).isFile())
+        return exact;
     for (const QString &entry : dir.entryList(QDir::Files))
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);

@@ -34,8 +34,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <latch>
 #include <gtest/gtest-spi.h>
+#include <latch>
 #include <optional>
 #include <sched.h>
 
