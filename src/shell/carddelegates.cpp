@@ -405,9 +405,10 @@ void drawSheet(QPainter *p, const QStyleOptionViewItem &option, const QString &k
     const int left = stretched ? plainFrom + 1 : width; // the left end and one plain column
     const int right = stretched ? width - plainTo : 0;
     const auto state = int(option.state & (QStyle::State_Selected | QStyle::State_MouseOver));
-    const QString key = QStringLiteral("sheet/%1/%2x%3/%4+%5/%6/%7/%8/%9")
+    // The picture is as wide as its ends, whatever the card's width: a
+    // wider window reuses it.
+    const QString key = QStringLiteral("sheet/%1/%2/%3+%4/%5/%6/%7/%8")
                             .arg(kind)
-                            .arg(width)
                             .arg(height)
                             .arg(left)
                             .arg(right)
