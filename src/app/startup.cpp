@@ -57,9 +57,8 @@ struct Opened {
 };
 
 // The engine's check, the connection, and whether an upgrade waits; no
-// window, so that it may run on another core while the window is built.
-// The read-ahead begins as soon as the connection is open; when an upgrade
-// waits, what it reads is dropped.
+// window. The read-ahead begins as soon as the connection is open; when an
+// upgrade waits, what it reads is dropped.
 Opened openDatabase(TDataModule1 &data, const app::Folders &folders, WineListReadAhead *firstList)
 {
     Opened out;

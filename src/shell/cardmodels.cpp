@@ -4,6 +4,17 @@
 #include <algorithm>
 #include <exception>
 
+namespace {
+
+// Whoever read a card, its stock and alarm are its row's.
+void takeRowValues(mainlists::WineCard &card, const mainlists::WineRow &row)
+{
+    card.stock = row.stock();
+    card.alarm = row.alarm;
+}
+
+} // namespace
+
 int WineCardModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : cardCount() + m_fillers;
@@ -42,11 +53,8 @@ void WineCardModel::extendRows(std::vector<mainlists::WineRow> rows)
         return size_t(end) > same || kept.second.cards.size() != size_t(end - kept.first * kPageSize);
     });
     for (auto &[index, page] : m_pages)
-        for (size_t i = 0; i < page.cards.size(); ++i) {
-            const mainlists::WineRow &values = m_rows[size_t(index * kPageSize) + i];
-            page.cards[i].stock = values.stock();
-            page.cards[i].alarm = values.alarm;
-        }
+        for (size_t i = 0; i < page.cards.size(); ++i)
+            takeRowValues(page.cards[i], m_rows[size_t(index * kPageSize) + i]);
     endResetModel();
 }
 
@@ -61,8 +69,7 @@ void WineCardModel::updateRow(int row, const mainlists::WineRow &values, const m
     mainlists::WineCard &kept = found->second.cards[size_t(row % kPageSize)];
     if (card)
         kept = *card;
-    kept.stock = values.stock();
-    kept.alarm = values.alarm;
+    takeRowValues(kept, values);
 }
 
 bool WineCardModel::isRead(int row) const
@@ -111,8 +118,7 @@ const WineCardModel::Page &WineCardModel::keep(int index, std::vector<mainlists:
     for (size_t i = 0; i < page.cards.size(); ++i) {
         const mainlists::WineRow &values = m_rows[size_t(first) + i];
         page.cards[i].id = values.id;
-        page.cards[i].stock = values.stock();
-        page.cards[i].alarm = values.alarm;
+        takeRowValues(page.cards[i], values);
     }
     m_cardsRead += qint64(page.cards.size());
     return m_pages.emplace(index, std::move(page)).first->second;
