@@ -171,7 +171,7 @@ bool Startup::start()
     splash.setGauge(6);
     splash.setGauge(7);
     m_main = std::make_unique<TMainForm>(*m_data, m_settings, folders);
-    m_main->setReadAhead(std::move(firstList));
+    m_main->setReadAhead(std::move(firstList), [this](std::function<void()> job) { m_work.paintBeside(std::move(job)); });
     splash.setGauge(8);
     splash.close();
     m_main->show();

@@ -1,5 +1,7 @@
 #include "startwork.h"
 
+#include <QScopeGuard>
+
 #include <fontconfig/fontconfig.h>
 #include <pthread.h>
 #include <sched.h>
@@ -9,24 +11,30 @@
 
 namespace {
 
-// Every core this thread may use but that one, when there is another.
-void keepOffCpu(int cpu)
+// Every core of allowed but that one, when there is another.
+void keepOffCpu(int cpu, cpu_set_t allowed)
 {
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    if (cpu < 0 || sched_getaffinity(0, sizeof cpus, &cpus) != 0)
+    if (cpu < 0)
         return;
-    CPU_CLR(cpu, &cpus);
-    if (CPU_COUNT(&cpus) > 0)
-        pthread_setaffinity_np(pthread_self(), sizeof cpus, &cpus);
+    CPU_CLR(cpu, &allowed);
+    if (CPU_COUNT(&allowed) > 0)
+        pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
 }
 
 // The cores this thread may use.
-int usableCpus()
+cpu_set_t allowedCpus()
 {
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
-    return sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+    sched_getaffinity(0, sizeof cpus, &cpus);
+    return cpus;
+}
+
+// How many cores this thread may use.
+int usableCpus()
+{
+    const cpu_set_t cpus = allowedCpus();
+    return CPU_COUNT(&cpus);
 }
 
 // Qt 6.4 hands every large fill of a paint to the threads of its global
@@ -73,12 +81,25 @@ void loadFontList()
 } // namespace
 
 StartWork::StartWork()
+    : m_windowCpu(sched_getcpu())
 {
-    const int windowCpu = sched_getcpu();
     m_pool.setMaxThreadCount(1);
-    m_pool.start([windowCpu] {
-        keepOffCpu(windowCpu);
+    m_pool.start([cpu = m_windowCpu] {
+        keepOffCpu(cpu, allowedCpus());
         loadFontList();
     });
-    keepQtFillsOnCpu(windowCpu);
+    keepQtFillsOnCpu(m_windowCpu);
+}
+
+void StartWork::paintBeside(std::function<void()> job)
+{
+    QThreadPool::globalInstance()->start([cpu = m_windowCpu, allowed = allowedCpus(), job = std::move(job)] {
+        // The thread goes back where keepQtFillsOnCpu put it.
+        cpu_set_t before;
+        if (pthread_getaffinity_np(pthread_self(), sizeof before, &before) != 0)
+            before = allowed;
+        keepOffCpu(cpu, allowed);
+        const auto restore = qScopeGuard([&before] { pthread_setaffinity_np(pthread_self(), sizeof before, &before); });
+        job();
+    });
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QThreadPool>
 
+#include <functional>
+
 // The thread that works beside the window's while the program starts, made
 // before QApplication. Its first job needs nothing of Qt: fontconfig reads
 // its configuration and its font list, about 3 ms that Qt's font database
@@ -25,6 +27,13 @@ public:
 
     QThreadPool &pool() { return m_pool; }
 
+    // Runs a job that paints into images on a thread of Qt's global pool,
+    // moved off the window thread's core while it runs. Qt fills inline on
+    // its own pool's threads; on any other, each large fill would be handed
+    // to the pool's threads kept on the window thread's core.
+    void paintBeside(std::function<void()> job);
+
 private:
+    const int m_windowCpu;
     QThreadPool m_pool;
 };

@@ -150,9 +150,9 @@ TMainForm::TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app:
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::setReadAhead(std::unique_ptr<WineListReadAhead> readAhead)
+void TMainForm::setReadAhead(std::unique_ptr<WineListReadAhead> readAhead, std::function<void(std::function<void()>)> beside)
 {
-    m_panes->setReadAhead(std::move(readAhead));
+    m_panes->setReadAhead(std::move(readAhead), std::move(beside));
 }
 
 void TMainForm::triggerIfEnabled(const QString &action)

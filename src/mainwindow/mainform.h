@@ -5,6 +5,7 @@
 #include "storage/appsettings.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class BottleCommands;
@@ -43,8 +44,9 @@ class TMainForm : public QMainWindow, public MainView
 public:
     TMainForm(TDataModule1 &dataModule, AppSettings &settings, const app::Folders &folders, QWidget *parent = nullptr);
     ~TMainForm() override;
-    // The list the window opens on, read while it was built.
-    void setReadAhead(std::unique_ptr<WineListReadAhead> readAhead);
+    // The list the window opens on, read while it was built; see
+    // MainPanes::setReadAhead.
+    void setReadAhead(std::unique_ptr<WineListReadAhead> readAhead, std::function<void(std::function<void()>)> beside = {});
 
     // State other windows read
     QWidget *widget() override { return this; }

@@ -44,9 +44,32 @@ MainPanes::MainPanes(TDataModule1 &data, const app::Folders &folders, const QStr
 
 MainPanes::~MainPanes() = default;
 
-void MainPanes::setReadAhead(std::unique_ptr<WineListReadAhead> readAhead)
+void MainPanes::setReadAhead(std::unique_ptr<WineListReadAhead> readAhead, Beside beside)
 {
     m_readAhead = std::move(readAhead);
+    m_beside = std::move(beside);
+}
+
+// The window's first cards, read ahead, are not painted yet: the pictures
+// they are painted from are made beside it meanwhile, a window's height of
+// them (the others are made as they come into sight).
+void MainPanes::prepareFirstPictures(const std::vector<mainlists::WineRow> &rows,
+                                     const std::vector<mainlists::WineCard> &cards, const WineListReadAhead::Bottles *bottles)
+{
+    const Beside beside = std::exchange(m_beside, {});
+    if (!beside || !m_winePane || !m_bottlePane)
+        return;
+    constexpr size_t kShown = 8;
+    FirstCards first;
+    first.wines.assign(cards.begin(), cards.begin() + std::min(cards.size(), kShown));
+    for (size_t i = 0; i < first.wines.size() && i < rows.size(); ++i)
+        first.wines[i].alarm = rows[i].alarm;
+    if (bottles) {
+        const int year = QDate::currentDate().year();
+        for (int r = 0; r < bottles->rows.rowCount() && size_t(r) < kShown; ++r)
+            first.bottles.push_back(mainlists::bottleCard(bottles->rows, r, m_currency, year));
+    }
+    beside(cardPicturesJob(*m_winePane->cards(), *m_bottlePane->cards(), std::move(first)));
 }
 
 CardPane *MainPanes::winePane(const CommandSet &commands)
@@ -204,6 +227,8 @@ void MainPanes::rebuildWineList(qint64 wine)
         if (ahead && m_partial)
             m_readAhead = std::move(readAhead);
         rows = std::move(read.rows);
+        if (ahead)
+            prepareFirstPictures(rows, firstCards, m_firstBottles ? &m_firstBottles->read : nullptr);
     } else {
         WineMainList.open();
         m_wineGrid->reload();

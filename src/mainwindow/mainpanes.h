@@ -7,6 +7,7 @@
 #include "storage/appfolders.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class CardPane;
@@ -34,7 +35,10 @@ public:
     // The first list's rows read ahead: taken by the first rebuild of the
     // list when they are what it reads, dropped otherwise; the rest of the
     // list, when only its first rows were, by its completion.
-    void setReadAhead(std::unique_ptr<WineListReadAhead> readAhead);
+    // With beside, the pictures of its first cards are made by a job given
+    // to it, on another thread, while the window is still to be shown.
+    using Beside = std::function<void(std::function<void()> job)>;
+    void setReadAhead(std::unique_ptr<WineListReadAhead> readAhead, Beside beside = {});
     // The criteria of the filter bar, whose conditions narrow both lists.
     void setFilters(const filters::Filters *criteria) { m_filters = criteria; }
     qint64 currentWine() const;
@@ -128,4 +132,7 @@ private:
         std::optional<Connection::ChangeStamp> stamp;
     };
     std::optional<FirstBottles> m_firstBottles;
+    Beside m_beside;
+    void prepareFirstPictures(const std::vector<mainlists::WineRow> &rows, const std::vector<mainlists::WineCard> &cards,
+                              const WineListReadAhead::Bottles *bottles);
 };

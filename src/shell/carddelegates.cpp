@@ -7,8 +7,10 @@
 #include "texts/language.h"
 
 #include <QHash>
+#include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -148,16 +150,43 @@ bool asNumber(const QVariant &value, qint64 &out)
 }
 
 // Cards are repainted on every scroll; a handful of colours and sizes is all
-// a cellar uses, so the pictures are kept.
+// a cellar uses, so the pictures are kept. They may be made on another
+// thread, ahead of the window (prepareCardPictures).
+struct Pictures {
+    QMutex mutex;
+    QHash<QString, QImage> byKey;
+};
+
+Pictures &pictures()
+{
+    static Pictures kept;
+    return kept;
+}
+
 QImage cached(const QString &key, const std::function<QImage()> &make)
 {
-    static QHash<QString, QImage> pictures;
-    const auto found = pictures.constFind(key);
-    if (found != pictures.constEnd())
-        return *found;
-    if (pictures.size() > 256)
-        pictures.clear();
-    return *pictures.insert(key, make());
+    Pictures &kept = pictures();
+    {
+        const QMutexLocker lock(&kept.mutex);
+        if (const auto found = kept.byKey.constFind(key); found != kept.byKey.constEnd())
+            return *found;
+    }
+    // Made unlocked: the window does not wait for a picture made elsewhere.
+    const QImage made = make();
+    const QMutexLocker lock(&kept.mutex);
+    if (kept.byKey.size() > 256)
+        kept.byKey.clear();
+    return *kept.byKey.insert(key, made);
+}
+
+// The colours a card is drawn from (Colors), as a picture's key: a palette's
+// cacheKey() is its own object's, which another thread cannot know.
+QString paletteKey(const QPalette &palette)
+{
+    QString key;
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Text, QPalette::Highlight})
+        key += QString::number(palette.color(role).rgba(), 16) + u',';
+    return key;
 }
 
 // The glass in the wine's colour, or a null picture when the colour is not
@@ -414,7 +443,7 @@ void drawSheet(QPainter *p, const QStyleOptionViewItem &option, const QString &k
                             .arg(right)
                             .arg(ratio)
                             .arg(state)
-                            .arg(option.palette.cacheKey())
+                            .arg(paletteKey(option.palette))
                             .arg(option.font.key());
     const QImage picture = cached(key, [&] {
         // What decor draws keeps to the card's ends: on a card as narrow as
@@ -765,6 +794,88 @@ Layout layoutOf(const QRect &inner, const QFont &font, Layout (*make)(const QRec
     return moved(*found, inner.topLeft());
 }
 
+QSize wineCardSize(const QStyleOptionViewItem &option)
+{
+    const Metrics m(option.font);
+    const Fonts &f = fontsFor(option.font);
+    const int height = 2 * m.margin + 1 + 2 * m.pad + wineTitleHeight(f, m) + m.pad / 2 + 4 * m.row;
+    // Narrower than this the view scrolls sideways rather than cut labels.
+    const QRect probe(0, 0, 4000, height);
+    const QRect inner = cardInner(probe, m);
+    return QSize(layoutOf(inner, option.font, &wineLayout).minimumWidth + probe.width() - inner.width(), height);
+}
+
+QSize bottleCardSize(const QStyleOptionViewItem &option)
+{
+    const Metrics m(option.font);
+    const Fonts &f = fontsFor(option.font);
+    // Room for the three lines of the stacked layout.
+    const int content = std::max({3 * m.line, 2 * m.row, QFontMetrics(f.large).height()});
+    const int height = 2 * m.margin + 1 + 2 * m.pad + content;
+    const QRect probe(0, 0, 4000, height);
+    const QRect inner = cardInner(probe, m);
+    return QSize(layoutOf(inner, option.font, &bottleLayout).minimumWidth + probe.width() - inner.width(), height);
+}
+
+// Where a wine card's picture goes, inside the thumbnail's frame.
+QRectF thumbnailFrame(const WineLayout &l)
+{
+    return QRectF(l.thumbnail).adjusted(3, 3, -3, -3);
+}
+
+// The frame of a card's layout (its inside, what keeps to its left and what
+// keeps to its right) on a card of the same height at inner: the columns
+// between are not the new width's. No text is measured, so any thread may
+// draw a sheet from it.
+WineLayout frameIn(WineLayout l, const QRect &inner)
+{
+    l.thumbnail.translate(inner.topLeft() - l.inner.topLeft());
+    l.stock.translate(inner.topRight() - l.inner.topRight());
+    l.inner = inner;
+    return l;
+}
+
+BottleLayout frameIn(BottleLayout l, const QRect &inner)
+{
+    l.quantity.translate(inner.topRight() - l.inner.topRight());
+    l.inner = inner;
+    return l;
+}
+
+// The wine card with the picture's soft frame and the stock's side, in red
+// with a faint red ground when below the alarm level; plain between the
+// frame and the stock's divider.
+void drawWineSheet(QPainter *painter, const QStyleOptionViewItem &option, const WineLayout &l, const Metrics &m,
+                   const Colors &c, bool alarm)
+{
+    const int x = option.rect.left();
+    drawSheet(painter, option, alarm ? QStringLiteral("wine-alarm") : QStringLiteral("wine"), l.thumbnail.right() + 2 - x,
+              l.stock.left() - m.gap / 2 - 1 - x, [&](QPainter *p, const QStyleOptionViewItem &o) {
+                  const WineLayout at = frameIn(l, drawCard(p, o, m, c));
+                  p->setPen(QPen(mix(c.border, c.card, 0.35), 1.0));
+                  p->setBrush(mix(c.card, c.background, 0.55));
+                  p->drawRoundedRect(QRectF(at.thumbnail).adjusted(0.5, 0.5, -0.5, -0.5), m.radius * 0.7, m.radius * 0.7);
+                  drawDivider(p, at.stock.left() - m.gap / 2, at.inner, c);
+                  if (alarm) {
+                      p->setPen(Qt::NoPen);
+                      p->setBrush(c.alarmFill);
+                      p->drawRoundedRect(QRectF(at.stock).adjusted(m.pad / 2.0, 0, 0, 0), m.radius, m.radius);
+                  }
+              });
+}
+
+// The bottle card, plain from its inside to the quantity's divider.
+void drawBottleSheet(QPainter *painter, const QStyleOptionViewItem &option, const BottleLayout &l, const Metrics &m,
+                     const Colors &c)
+{
+    const int x = option.rect.left();
+    drawSheet(painter, option, QStringLiteral("bottle"), l.inner.left() - x, l.quantity.left() - m.gap / 2 - 1 - x,
+              [&](QPainter *p, const QStyleOptionViewItem &o) {
+                  const BottleLayout at = frameIn(l, drawCard(p, o, m, c));
+                  drawDivider(p, at.quantity.left() - m.gap / 2, at.inner, c);
+              });
+}
+
 } // namespace
 
 void setNarrowCardSheets(bool on)
@@ -785,27 +896,11 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const Fonts &f = fontsFor(option.font);
     const qreal ratio = pixelRatio(painter);
     const WineLayout l = layoutOf(cardInner(option.rect, m), option.font, &wineLayout);
-    // The card with the picture's soft frame and the stock's side, in red
-    // with a faint red ground when below the alarm level; plain between the
-    // frame and the stock's divider.
-    const int x = option.rect.left();
-    drawSheet(painter, option, card->alarm ? QStringLiteral("wine-alarm") : QStringLiteral("wine"), l.thumbnail.right() + 2 - x,
-              l.stock.left() - m.gap / 2 - 1 - x, [&](QPainter *p, const QStyleOptionViewItem &o) {
-                  const WineLayout at = wineLayout(drawCard(p, o, m, c), m, f);
-                  p->setPen(QPen(mix(c.border, c.card, 0.35), 1.0));
-                  p->setBrush(mix(c.card, c.background, 0.55));
-                  p->drawRoundedRect(QRectF(at.thumbnail).adjusted(0.5, 0.5, -0.5, -0.5), m.radius * 0.7, m.radius * 0.7);
-                  drawDivider(p, at.stock.left() - m.gap / 2, at.inner, c);
-                  if (card->alarm) {
-                      p->setPen(Qt::NoPen);
-                      p->setBrush(c.alarmFill);
-                      p->drawRoundedRect(QRectF(at.stock).adjusted(m.pad / 2.0, 0, 0, 0), m.radius, m.radius);
-                  }
-              });
+    drawWineSheet(painter, option, l, m, c, card->alarm);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
-    const QRectF picture = QRectF(l.thumbnail).adjusted(3, 3, -3, -3);
+    const QRectF picture = thumbnailFrame(l);
     drawPicture(painter, picture, card->thumbnail.isNull() ? defaultBottle(qRound(picture.height() * ratio)) : card->thumbnail);
 
     drawPicture(painter, l.glass, swatch(card->background, card->intensity, qRound(l.glass.height() * ratio)));
@@ -869,13 +964,7 @@ void WineCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
 QSize WineCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    const Metrics m(option.font);
-    const Fonts &f = fontsFor(option.font);
-    const int height = 2 * m.margin + 1 + 2 * m.pad + wineTitleHeight(f, m) + m.pad / 2 + 4 * m.row;
-    // Narrower than this the view scrolls sideways rather than cut labels.
-    const QRect probe(0, 0, 4000, height);
-    const QRect inner = cardInner(probe, m);
-    return QSize(layoutOf(inner, option.font, &wineLayout).minimumWidth + probe.width() - inner.width(), height);
+    return wineCardSize(option);
 }
 
 void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -890,13 +979,7 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const Metrics m(option.font);
     const Fonts &f = fontsFor(option.font);
     const BottleLayout l = layoutOf(cardInner(option.rect, m), option.font, &bottleLayout);
-    // Plain from the inside of the card to the quantity's divider.
-    const int x = option.rect.left();
-    drawSheet(painter, option, QStringLiteral("bottle"), l.inner.left() - x, l.quantity.left() - m.gap / 2 - 1 - x,
-              [&](QPainter *p, const QStyleOptionViewItem &o) {
-                  const BottleLayout at = bottleLayout(drawCard(p, o, m, c), m, f);
-                  drawDivider(p, at.quantity.left() - m.gap / 2, at.inner, c);
-              });
+    drawBottleSheet(painter, option, l, m, c);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
@@ -951,14 +1034,7 @@ void BottleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
 QSize BottleCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    const Metrics m(option.font);
-    const Fonts &f = fontsFor(option.font);
-    // Room for the three lines of the stacked layout.
-    const int content = std::max({3 * m.line, 2 * m.row, QFontMetrics(f.large).height()});
-    const int height = 2 * m.margin + 1 + 2 * m.pad + content;
-    const QRect probe(0, 0, 4000, height);
-    const QRect inner = cardInner(probe, m);
-    return QSize(layoutOf(inner, option.font, &bottleLayout).minimumWidth + probe.width() - inner.width(), height);
+    return bottleCardSize(option);
 }
 
 QRect BottleCardDelegate::locationIconRect(const QStyleOptionViewItem &option) const
@@ -1000,4 +1076,60 @@ bool BottleCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, c
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+std::function<void()> cardPicturesJob(const QAbstractItemView &wineView, const QAbstractItemView &bottleView, FirstCards cards)
+{
+    // What the views paint their cards with.
+    const auto optionOf = [](const QAbstractItemView &view) {
+        QStyleOptionViewItem option;
+        option.font = view.font();
+        option.palette = view.palette();
+        return option;
+    };
+    QStyleOptionViewItem wineOption = optionOf(wineView), bottleOption = optionOf(bottleView);
+    wineOption.rect.setSize(wineCardSize(wineOption));
+    bottleOption.rect.setSize(bottleCardSize(bottleOption));
+    const qreal ratio = wineView.devicePixelRatioF();
+    const Metrics m(wineOption.font);
+    const WineLayout wine = layoutOf(cardInner(wineOption.rect, m), wineOption.font, &wineLayout);
+    const BottleLayout bottle = layoutOf(cardInner(bottleOption.rect, m), bottleOption.font, &bottleLayout);
+    return [=] {
+        // Painted onto one pixel of the screen's ratio: only the pictures
+        // made on the way count.
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        scratch.setDevicePixelRatio(ratio);
+        QPainter painter(&scratch);
+        // The window's first card is its current one.
+        const auto stateOf = [](size_t row) { return row == 0 ? QStyle::State_Selected : QStyle::State_None; };
+        // The sheets first: every card has one, and they take the longest.
+        QStyleOptionViewItem option = wineOption;
+        const Colors wineColors(option.palette);
+        for (size_t i = 0; i < cards.wines.size(); ++i) {
+            option.state = stateOf(i);
+            drawWineSheet(&painter, option, wine, m, wineColors, cards.wines[i].alarm);
+        }
+        option = bottleOption;
+        const Colors bottleColors(option.palette);
+        for (size_t i = 0; i < cards.bottles.size(); ++i) {
+            option.state = stateOf(i);
+            drawBottleSheet(&painter, option, bottle, m, bottleColors);
+        }
+        for (const mainlists::WineCard &card : cards.wines) {
+            if (card.thumbnail.isNull())
+                defaultBottle(qRound(thumbnailFrame(wine).height() * ratio));
+            swatch(card.background, card.intensity, qRound(wine.glass.height() * ratio));
+        }
+        for (const mainlists::BottleCard &card : cards.bottles) {
+            if (card.status > 0)
+                swatch(card.background, card.intensity, qRound(bottle.glass.height() * ratio));
+        }
+    };
+}
+
+int cardPictureCount()
+{
+    Pictures &kept = pictures();
+    const QMutexLocker lock(&kept.mutex);
+    return int(kept.byKey.size());
 }

@@ -1,6 +1,9 @@
 #pragma once
+#include "cellar/mainlists.h"
+
 #include <QStyledItemDelegate>
 #include <functional>
+#include <vector>
 
 // The cards of the main window's two panes, drawn from the records of
 // WineCardModel and BottleCardModel (cardmodels.h). A filler row gets only
@@ -43,3 +46,17 @@ public:
 // Test seam: off, a card's sheet is drawn whole at the card's width rather
 // than from a picture of its two ends.
 void setNarrowCardSheets(bool on);
+
+// The first cards the main window shows: its first wines (with their
+// row's alarm) and the first wine's bottle lines.
+struct FirstCards {
+    std::vector<mainlists::WineCard> wines;
+    std::vector<mainlists::BottleCard> bottles;
+};
+// The pictures those cards are painted from in the two views (sheets,
+// glasses, the default bottle). Measured now, on the views' thread; the job
+// makes them on any thread and measures no text, so that a paint that
+// follows only copies them.
+std::function<void()> cardPicturesJob(const QAbstractItemView &wineView, const QAbstractItemView &bottleView, FirstCards cards);
+// Test seam: how many card pictures are kept.
+int cardPictureCount();

@@ -457,7 +457,8 @@ TEST_F(StartupTest, EnglishFromTheSettingsFile)
 
 // The start's own thread leaves the core of the thread that made it to that
 // thread, whenever another is allowed; its jobs run one after the other.
-// Qt's pool keeps to the maker's core on a small machine.
+// Qt's pool keeps to the maker's core on a small machine, but while it
+// paints beside the window.
 TEST(StartWorkTest, WorksOffTheMakersCoreAndKeepsQtsPoolOnIt)
 {
     cpu_set_t allowed;
@@ -483,11 +484,29 @@ TEST(StartWorkTest, WorksOffTheMakersCoreAndKeepsQtsPoolOnIt)
     EXPECT_FALSE(CPU_ISSET(maker, &seen));
     EXPECT_EQ(CPU_COUNT(&seen), CPU_COUNT(&allowed) - 1);
 
+    // A job that paints runs on a thread of Qt's global pool, where Qt fills
+    // inline, off the maker's core.
+    QThreadPool *qtPool = QThreadPool::globalInstance();
+    bool inQtPool = false;
+    cpu_set_t painting;
+    CPU_ZERO(&painting);
+    std::atomic<bool> painted = false;
+    work.paintBeside([&] {
+        inQtPool = qtPool->contains(QThread::currentThread());
+        sched_getaffinity(0, sizeof painting, &painting);
+        painted = true;
+    });
+    // Not waitForDone(): it would end the pool's threads.
+    while (!painted || qtPool->activeThreadCount() > 0)
+        QThread::msleep(1);
+    EXPECT_TRUE(inQtPool);
+    EXPECT_FALSE(CPU_ISSET(maker, &painting));
+
     // With two cores or fewer, every thread of Qt's global pool, where the
-    // fills of a paint go, stays on the maker's core.
+    // fills of a paint go, stays on the maker's core, the painting one too
+    // once its job is done.
     if (CPU_COUNT(&allowed) > 2)
         return;
-    QThreadPool *qtPool = QThreadPool::globalInstance();
     const int threads = qtPool->maxThreadCount();
     std::latch all(threads);
     std::vector<cpu_set_t> cores(static_cast<size_t>(threads));

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(CardDelegates, PaintCardsAndFillers)
 {
@@ -142,4 +143,69 @@ TEST(CardDelegates, SheetsFromTheirEndsMatchWholeSheets)
                 EXPECT_TRUE(fromEnds == whole) << card.name << " " << width << " wide at " << ratio;
             }
     setNarrowCardSheets(true);
+}
+
+// The pictures of the first cards, made on another thread before the views
+// paint, are the ones their paint uses: it draws none of its own.
+TEST(CardDelegates, PicturesMadeAheadAreTheOnesThePaintUses)
+{
+    mainlists::WineCard wine;
+    wine.id = 1;
+    wine.title = QStringLiteral("Château d'avance");
+    wine.background = qint64(0x2a5f3c);
+    wine.intensity = 3;
+    mainlists::WineCard alarmed = wine;
+    alarmed.id = 2;
+    alarmed.background = qint64(0x3c2a5f);
+    WineCardModel wines;
+    wines.setReader([&](const std::vector<qint64> &ids) {
+        std::vector<mainlists::WineCard> cards;
+        for (const qint64 id : ids)
+            cards.push_back(id == wine.id ? wine : alarmed);
+        return cards;
+    });
+    wines.setRows({{wine.id, {1, 0, 0}, false}, {alarmed.id, {1, 0, 0}, true}});
+    mainlists::BottleCard bottle;
+    bottle.id = 7;
+    bottle.quantity = 2;
+    bottle.status = 3;
+    bottle.background = qint64(0x5f3c2a);
+    bottle.intensity = 3;
+    mainlists::BottleCard other = bottle;
+    other.id = 8;
+    BottleCardModel bottles;
+    bottles.setCards({bottle, other});
+
+    WineCardDelegate wineDelegate;
+    BottleCardDelegate bottleDelegate;
+    QListView wineView, bottleView;
+    wineView.setModel(&wines);
+    wineView.setItemDelegate(&wineDelegate);
+    bottleView.setModel(&bottles);
+    bottleView.setItemDelegate(&bottleDelegate);
+    // A ground of its own: no other test has made these pictures.
+    QPalette palette = wineView.palette();
+    palette.setColor(QPalette::Window, QColor(0xf1, 0xe7, 0xd3));
+    for (QListView *view : {&wineView, &bottleView}) {
+        view->setPalette(palette);
+        view->setUniformItemSizes(true);
+        view->resize(700, 400);
+    }
+
+    FirstCards first;
+    mainlists::WineCard alarmedRow = alarmed;
+    alarmedRow.alarm = true;
+    first.wines = {wine, alarmedRow};
+    first.bottles = {bottle, other};
+    const int before = cardPictureCount();
+    std::thread([job = cardPicturesJob(wineView, bottleView, first)] { job(); }).join();
+    const int made = cardPictureCount();
+    EXPECT_GT(made, before);
+
+    for (QListView *view : {&wineView, &bottleView}) {
+        view->show();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        ASSERT_FALSE(view->viewport()->grab().toImage().isNull());
+    }
+    EXPECT_EQ(cardPictureCount(), made);
 }
