@@ -6,8 +6,8 @@
 #include "shell/stars.h"
 #include "texts/language.h"
 
-#include <QHash>
 #include <QAbstractItemView>
+#include <QHash>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QMutex>
@@ -151,7 +151,7 @@ bool asNumber(const QVariant &value, qint64 &out)
 
 // Cards are repainted on every scroll; a handful of colours and sizes is all
 // a cellar uses, so the pictures are kept. They may be made on another
-// thread, ahead of the window (prepareCardPictures).
+// thread, ahead of the window (cardPicturesJob).
 struct Pictures {
     QMutex mutex;
     QHash<QString, QImage> byKey;
@@ -1091,9 +1091,9 @@ std::function<void()> cardPicturesJob(const QAbstractItemView &wineView, const Q
     wineOption.rect.setSize(wineCardSize(wineOption));
     bottleOption.rect.setSize(bottleCardSize(bottleOption));
     const qreal ratio = wineView.devicePixelRatioF();
-    const Metrics m(wineOption.font);
-    const WineLayout wine = layoutOf(cardInner(wineOption.rect, m), wineOption.font, &wineLayout);
-    const BottleLayout bottle = layoutOf(cardInner(bottleOption.rect, m), bottleOption.font, &bottleLayout);
+    const Metrics wineMetrics(wineOption.font), bottleMetrics(bottleOption.font);
+    const WineLayout wine = layoutOf(cardInner(wineOption.rect, wineMetrics), wineOption.font, &wineLayout);
+    const BottleLayout bottle = layoutOf(cardInner(bottleOption.rect, bottleMetrics), bottleOption.font, &bottleLayout);
     return [=] {
         // Painted onto one pixel of the screen's ratio: only the pictures
         // made on the way count.
@@ -1107,13 +1107,13 @@ std::function<void()> cardPicturesJob(const QAbstractItemView &wineView, const Q
         const Colors wineColors(option.palette);
         for (size_t i = 0; i < cards.wines.size(); ++i) {
             option.state = stateOf(i);
-            drawWineSheet(&painter, option, wine, m, wineColors, cards.wines[i].alarm);
+            drawWineSheet(&painter, option, wine, wineMetrics, wineColors, cards.wines[i].alarm);
         }
         option = bottleOption;
         const Colors bottleColors(option.palette);
         for (size_t i = 0; i < cards.bottles.size(); ++i) {
             option.state = stateOf(i);
-            drawBottleSheet(&painter, option, bottle, m, bottleColors);
+            drawBottleSheet(&painter, option, bottle, bottleMetrics, bottleColors);
         }
         for (const mainlists::WineCard &card : cards.wines) {
             if (card.thumbnail.isNull())

@@ -7,6 +7,7 @@
 #include "mainwindow/helpcommands.h"
 #include "mainwindow/mainform.h"
 #include "platform/prompt.h"
+#include "shell/carddelegates.h"
 #include "support/controls.h"
 #include "support/files.h"
 #include "support/mainwindowtest.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <thread>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -137,6 +139,28 @@ TEST_F(MainFormTest, TheFirstListReadAheadIsShownWithoutReadingItAgain)
     EXPECT_EQ(child<QLabel>(*m_form, "Lab_Bottle")->text(), figures::bottleHeading(scalar(bottles).toLongLong()));
     // Later lists are the window's own.
     EXPECT_EQ(rowReads([&] { m_form->RefreshWineList(-1, true, true, true); }), 1);
+}
+
+// The pictures of the first cards are made beside the window from the rows
+// read ahead, once: its first paint draws none of its own.
+TEST_F(MainFormTest, TheFirstCardsPicturesAreMadeBesideTheWindow)
+{
+    m_form = std::make_unique<TMainForm>(data(), m_settings, folders());
+    const int before = cardPictureCount();
+    int jobs = 0, made = 0;
+    m_form->setReadAhead(readAhead(), [&](std::function<void()> job) {
+        ++jobs;
+        std::thread(std::move(job)).join();
+        made = cardPictureCount();
+    });
+    m_form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    ASSERT_FALSE(m_form->grab().isNull());
+    EXPECT_EQ(jobs, 1);
+    EXPECT_GT(made, before);
+    EXPECT_EQ(cardPictureCount(), made);
+    m_form->RefreshWineList(-1, true, true, true);
+    EXPECT_EQ(jobs, 1);
 }
 
 TEST_F(MainFormTest, AChangeAfterTheReadAheadIsReadAgain)
