@@ -50,25 +50,20 @@ void MainPanes::setReadAhead(std::unique_ptr<WineListReadAhead> readAhead, Besid
     m_beside = std::move(beside);
 }
 
-// The window's first cards, read ahead, are not painted yet: the pictures
-// they are painted from are made beside it meanwhile, a window's height of
-// them (the others are made as they come into sight).
-void MainPanes::prepareFirstPictures(const std::vector<mainlists::WineRow> &rows,
-                                     const std::vector<mainlists::WineCard> &cards, const WineListReadAhead::Bottles *bottles)
+// The window's first cards are not painted yet: the pictures they are
+// painted from are made beside it meanwhile, a window's height of them (the
+// others are made as they come into sight). Only cards already read count.
+void MainPanes::prepareFirstPictures()
 {
     const Beside beside = std::exchange(m_beside, {});
-    if (!beside || !m_winePane || !m_bottlePane)
+    if (!beside || !m_cardLayout)
         return;
-    constexpr size_t kShown = 8;
+    constexpr int kShown = 8;
     FirstCards first;
-    first.wines.assign(cards.begin(), cards.begin() + std::min(cards.size(), kShown));
-    for (size_t i = 0; i < first.wines.size() && i < rows.size(); ++i)
-        first.wines[i].alarm = rows[i].alarm;
-    if (bottles) {
-        const int year = QDate::currentDate().year();
-        for (int r = 0; r < bottles->rows.rowCount() && size_t(r) < kShown; ++r)
-            first.bottles.push_back(mainlists::bottleCard(bottles->rows, r, m_currency, year));
-    }
+    for (int row = 0; row < kShown && m_wineCards.isRead(row); ++row)
+        first.wines.push_back(m_wineCards.card(row));
+    const std::vector<mainlists::BottleCard> &bottles = m_bottleCards.cards();
+    first.bottles.assign(bottles.begin(), bottles.begin() + std::min<ptrdiff_t>(ptrdiff_t(bottles.size()), kShown));
     beside(cardPicturesJob(*m_winePane->cards(), *m_bottlePane->cards(), std::move(first)));
 }
 
@@ -186,6 +181,8 @@ void MainPanes::RefreshWineList(qint64 wine, bool reloadThumbnails, bool refresh
     m_notify = true;
     if (refreshBottles)
         RefreshBottleList(-1);
+    if (rebuild)
+        prepareFirstPictures();
 }
 
 // The list is read again: its rows, and in the card layout the cards in
@@ -227,8 +224,6 @@ void MainPanes::rebuildWineList(qint64 wine)
         if (ahead && m_partial)
             m_readAhead = std::move(readAhead);
         rows = std::move(read.rows);
-        if (ahead)
-            prepareFirstPictures(rows, firstCards, m_firstBottles ? &m_firstBottles->read : nullptr);
     } else {
         WineMainList.open();
         m_wineGrid->reload();

@@ -35,8 +35,8 @@ public:
     // The first list's rows read ahead: taken by the first rebuild of the
     // list when they are what it reads, dropped otherwise; the rest of the
     // list, when only its first rows were, by its completion.
-    // With beside, the pictures of its first cards are made by a job given
-    // to it, on another thread, while the window is still to be shown.
+    // With beside, the pictures of the first cards are made by a job given
+    // to it, on another thread, before the window first paints them.
     using Beside = std::function<void(std::function<void()> job)>;
     void setReadAhead(std::unique_ptr<WineListReadAhead> readAhead, Beside beside = {});
     // The criteria of the filter bar, whose conditions narrow both lists.
@@ -133,6 +133,5 @@ private:
     };
     std::optional<FirstBottles> m_firstBottles;
     Beside m_beside;
-    void prepareFirstPictures(const std::vector<mainlists::WineRow> &rows, const std::vector<mainlists::WineCard> &cards,
-                              const WineListReadAhead::Bottles *bottles);
+    void prepareFirstPictures();
 };

@@ -15,8 +15,7 @@ class TDataModule1 : public QObject
     Q_OBJECT
 public:
     explicit TDataModule1(QObject *parent = nullptr);
-    // Not connected yet: reconnect() opens what the settings name. The main
-    // window may be built on it before, as it reads nothing until shown.
+    // Not connected yet: reconnect() opens what the settings name.
     explicit TDataModule1(const DbSettings &settings, QObject *parent = nullptr);
     ~TDataModule1() override;
 

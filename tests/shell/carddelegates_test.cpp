@@ -6,6 +6,29 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace {
+
+// A wine and a wine below its alarm, as the model reads them, and the lines
+// of a bottle model.
+struct SampleCards {
+    WineCardModel wines;
+    BottleCardModel bottles;
+
+    SampleCards(const mainlists::WineCard &plain, const mainlists::WineCard &alarmed, std::vector<mainlists::BottleCard> lines)
+    {
+        wines.setReader([plain, alarmed](const std::vector<qint64> &ids) {
+            std::vector<mainlists::WineCard> cards;
+            for (const qint64 id : ids)
+                cards.push_back(id == alarmed.id ? alarmed : plain);
+            return cards;
+        });
+        wines.setRows({{plain.id, {3, 0, 0}, false}, {alarmed.id, {3, 0, 0}, true}});
+        bottles.setCards(std::move(lines));
+    }
+};
+
+} // namespace
+
 TEST(CardDelegates, PaintCardsAndFillers)
 {
     mainlists::WineCard wine;
@@ -89,22 +112,14 @@ TEST(CardDelegates, SheetsFromTheirEndsMatchWholeSheets)
     wine.rate = 4;
     mainlists::WineCard alarm = wine;
     alarm.id = 2;
-    alarm.alarm = true;
-    WineCardModel wines;
-    wines.setReader([&](const std::vector<qint64> &ids) {
-        std::vector<mainlists::WineCard> cards;
-        for (const qint64 id : ids)
-            cards.push_back(id == alarm.id ? alarm : wine);
-        return cards;
-    });
-    wines.setRows({{wine.id, {3, 0, 0}, false}, {alarm.id, {3, 0, 0}, true}});
     mainlists::BottleCard bottle;
     bottle.id = 7;
     bottle.quantity = 6;
     bottle.vintage = 2015;
     bottle.status = 3;
-    BottleCardModel bottles;
-    bottles.setCards({bottle});
+    SampleCards sample(wine, alarm, {bottle});
+    const WineCardModel &wines = sample.wines;
+    const BottleCardModel &bottles = sample.bottles;
 
     WineCardDelegate wineDelegate;
     BottleCardDelegate bottleDelegate;
@@ -157,14 +172,6 @@ TEST(CardDelegates, PicturesMadeAheadAreTheOnesThePaintUses)
     mainlists::WineCard alarmed = wine;
     alarmed.id = 2;
     alarmed.background = qint64(0x3c2a5f);
-    WineCardModel wines;
-    wines.setReader([&](const std::vector<qint64> &ids) {
-        std::vector<mainlists::WineCard> cards;
-        for (const qint64 id : ids)
-            cards.push_back(id == wine.id ? wine : alarmed);
-        return cards;
-    });
-    wines.setRows({{wine.id, {1, 0, 0}, false}, {alarmed.id, {1, 0, 0}, true}});
     mainlists::BottleCard bottle;
     bottle.id = 7;
     bottle.quantity = 2;
@@ -173,8 +180,9 @@ TEST(CardDelegates, PicturesMadeAheadAreTheOnesThePaintUses)
     bottle.intensity = 3;
     mainlists::BottleCard other = bottle;
     other.id = 8;
-    BottleCardModel bottles;
-    bottles.setCards({bottle, other});
+    SampleCards sample(wine, alarmed, {bottle, other});
+    WineCardModel &wines = sample.wines;
+    BottleCardModel &bottles = sample.bottles;
 
     WineCardDelegate wineDelegate;
     BottleCardDelegate bottleDelegate;
