@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QThreadPool>
 
@@ -31,10 +33,21 @@ constexpr std::chrono::milliseconds kSplashAfter{250};
 
 // What the window's first texts wait for, made ready on another core while
 // the folders and the database open: Qt's font database, from the list
-// StartWork had fontconfig read.
+// StartWork had fontconfig read, and the families that stand for the
+// window's font, upright and italic. That font is mostly a generic family
+// ("Sans Serif"), which Qt resolves through fontconfig once for the whole
+// process; the fonts themselves are made again by each thread that uses
+// them.
 void prepareOnAnotherCore(QThreadPool &pool)
 {
-    pool.start([] { QFontDatabase::families(); });
+    pool.start([] {
+        QFontDatabase::families();
+        QFont font = QGuiApplication::font();
+        for (const bool italic : {false, true}) {
+            font.setItalic(italic);
+            QFontMetrics(font).height();
+        }
+    });
 }
 
 // The wines of the dossier the window opens on, with the first cards and

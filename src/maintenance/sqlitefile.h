@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/connection.h"
 #include "platform/dberror.h"
 
 #include <QFile>
@@ -19,6 +20,7 @@ public:
         const int flags = mode == Mode::ReadOnly    ? SQLITE_OPEN_READONLY
                           : mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE
                                                     : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        Connection::configureEngine();
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
             const DbError error = dberror::fromOpen(m_db, rc, path);

@@ -149,8 +149,19 @@ Connection::~Connection()
     close();
 }
 
+void Connection::configureEngine()
+{
+    // Unless told otherwise, SQLite counts every allocation under one lock
+    // for the whole process, which connections on different threads (the
+    // window's and the wine list's read-ahead) take turns at. Nothing here
+    // reads those counts. Told after the engine's first use, it refuses and
+    // nothing changes.
+    [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 void Connection::openFile(const QString &path, Origin origin, int busyWaitMs)
 {
+    configureEngine();
     close();
     const QByteArray name = path.toUtf8();
     sqlite3 *db = nullptr;

@@ -63,6 +63,9 @@ public:
     // A statement waits up to busyWaitMs for a lock another connection
     // holds. Throws DbError, as openOdbc does.
     void openFile(const QString &path, Origin origin = Origin::Own, int busyWaitMs = 3000);
+    // What the engine is told once, before its first use in the process;
+    // every opening of a file calls it.
+    static void configureEngine();
     void openOdbc(const QString &dataSource); // throws DbError
     void close();
     bool isOpen() const;
