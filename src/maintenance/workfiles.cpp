@@ -5,6 +5,7 @@
 #include "storage/dbsettings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -18,6 +19,20 @@ const QString kPendingList = QStringLiteral("tonnel.pending");
 bool isWorkName(const QString &path)
 {
     return QFileInfo(path).fileName().startsWith(kWorkPrefix);
+}
+
+// The entries of a folder whose names begin with prefix, hidden ones too.
+// Compared by hand: a name filter would compile a pattern at every start.
+QStringList entriesStartingWith(const QString &folder, const QString &prefix, QDir::Filters kinds)
+{
+    QStringList found;
+    QDirIterator it(folder, kinds | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().startsWith(prefix))
+            found << it.fileInfo().absoluteFilePath();
+    }
+    return found;
 }
 
 QStringList pending(const QString &dataFolder)
@@ -84,10 +99,8 @@ QString recoverInterrupted(const DbSettings &settings, const QString &userData)
     QStringList notes;
     const QString data = settings.dataFolder;
     // A restore cut short is settled first: its folder holds the old pictures.
-    const QFileInfoList entries =
-        QDir(data).entryInfoList({kWorkPrefix + QStringLiteral("restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo &staging : entries) {
-        const QString note = settleInterruptedRestore(staging.absoluteFilePath(), data);
+    for (const QString &staging : entriesStartingWith(data, kWorkPrefix + QStringLiteral("restore-"), QDir::Dirs)) {
+        const QString note = settleInterruptedRestore(staging, data);
         if (!note.isEmpty())
             notes << note;
     }
@@ -96,9 +109,8 @@ QString recoverInterrupted(const DbSettings &settings, const QString &userData)
                         backupFolder(settings, userData)};
     folders.removeDuplicates();
     for (const QString &folder : folders)
-        for (const QFileInfo &f : QDir(folder).entryInfoList({kWorkPrefix + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System
-                                                                                       | QDir::NoDotAndDotDot))
-            removeWork(f.absoluteFilePath());
+        for (const QString &path : entriesStartingWith(folder, kWorkPrefix, QDir::AllEntries | QDir::System))
+            removeWork(path);
     for (const QString &path : pending(data))
         removeWork(path);
     writePending(data, {});

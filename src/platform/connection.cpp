@@ -193,16 +193,24 @@ void Connection::openFile(const QString &path, Origin origin, int busyWaitMs)
 }
 
 // Names that hold text in every table that has them, and names that never do.
+// Read from the engine as they are, not typed as a select types its rows:
+// this runs at every opening, before the window's first read.
 void Connection::learnColumns()
 {
     QSet<QString> text, other;
-    const ResultSet rs =
-        select(QStringLiteral("SELECT p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type='table'"));
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        const QString name = rs.at(r, 0).toString().toLower();
-        const FieldType type = fieldTypeOf(rs.at(r, 1).toString());
-        (type == FieldType::Text || type == FieldType::Memo ? text : other).insert(name);
+    const char *sql = "SELECT p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type='table'";
+    const Statement st(m_sqlite, sql, sql + std::strlen(sql));
+    const auto textAt = [&st](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), column)),
+                                 sqlite3_column_bytes(st.get(), column));
+    };
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const FieldType type = fieldTypeOf(textAt(1));
+        (type == FieldType::Text || type == FieldType::Memo ? text : other).insert(textAt(0).toLower());
     }
+    if (rc != SQLITE_DONE)
+        throw dberror::fromEngine(m_sqlite);
     m_columns.text = text - other;
     m_columns.other = other - text;
 }
