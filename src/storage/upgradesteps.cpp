@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -44,6 +45,19 @@ QString writableTemplate(const app::Folders &folders, const DbSettings &db)
 bool developerCopy(const app::Folders &folders)
 {
     return QFile::exists(folders.program + app::kExecutableName + QStringLiteral(".dpr"));
+}
+
+// Whether a script waits in the folder, as the name filter "*.maj" would
+// find it; compared by hand, as a filter compiles a pattern at every start.
+bool anyScriptIn(const QString &folder)
+{
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().endsWith(QStringLiteral(".maj"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -106,7 +120,7 @@ bool pending(Connection &c, const app::Folders &folders, const DbSettings &db)
 {
     try {
         if (developerCopy(folders) || older(dbversion::read(c))
-            || !QDir(folders.userData).entryList({QStringLiteral("*.maj")}, QDir::Files).isEmpty())
+            || anyScriptIn(folders.userData))
             return true;
         const QString file = writableTemplate(folders, db);
         if (file.isEmpty())
