@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
@@ -25,6 +26,12 @@ int usage()
 
 int main(int argc, char *argv[])
 {
+    // SQLite runs here as it comes: started before the program's first
+    // opening could configure it (see Connection::configureEngine), so that
+    // the raw statements, the yardsticks, are stepped by the engine as
+    // shipped whatever the program tells it. The program's reads here run on
+    // the same engine; cold_start times the program in a process of its own.
+    sqlite3_initialize();
     // Measurements paint real windows, offscreen when there is no display.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
