@@ -3,6 +3,7 @@
 
 #include <QListView>
 #include <QPainter>
+#include <array>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -25,6 +26,26 @@ struct SampleCards {
         wines.setRows({{plain.id, {3, 0, 0}, false}, {alarmed.id, {3, 0, 0}, true}});
         bottles.setCards(std::move(lines));
     }
+};
+
+// The two panes' views of a wine and a bottle model, with their delegates.
+struct CardViews {
+    WineCardDelegate wineDelegate;
+    BottleCardDelegate bottleDelegate;
+    QListView wineView, bottleView;
+
+    CardViews(WineCardModel &wines, BottleCardModel &bottles, const QSize &size)
+    {
+        wineView.setModel(&wines);
+        wineView.setItemDelegate(&wineDelegate);
+        bottleView.setModel(&bottles);
+        bottleView.setItemDelegate(&bottleDelegate);
+        for (QListView *view : views()) {
+            view->setUniformItemSizes(true);
+            view->resize(size);
+        }
+    }
+    std::array<QListView *, 2> views() { return {&wineView, &bottleView}; }
 };
 
 } // namespace
@@ -59,16 +80,8 @@ TEST(CardDelegates, PaintCardsAndFillers)
     bottles.setCards({bottle, mainlists::BottleCard{}});
     bottles.setFillers(1);
 
-    WineCardDelegate wineDelegate;
-    BottleCardDelegate bottleDelegate;
-    QListView wineView, bottleView;
-    wineView.setModel(&wines);
-    wineView.setItemDelegate(&wineDelegate);
-    bottleView.setModel(&bottles);
-    bottleView.setItemDelegate(&bottleDelegate);
-    for (QListView *view : {&wineView, &bottleView}) {
-        view->setUniformItemSizes(true);
-        view->resize(700, 500);
+    CardViews panes(wines, bottles, QSize(700, 500));
+    for (QListView *view : panes.views()) {
         view->show();
         view->setCurrentIndex(view->model()->index(0, 0));
         const QStyleOptionViewItem option = [&] {
@@ -90,10 +103,10 @@ TEST(CardDelegates, PaintCardsAndFillers)
     }
 
     QStyleOptionViewItem option;
-    option.initFrom(&bottleView);
+    option.initFrom(&panes.bottleView);
     for (int row : {0, 1}) {
-        option.rect = bottleView.visualRect(bottles.index(row));
-        const QRect pin = bottleDelegate.locationIconRect(option);
+        option.rect = panes.bottleView.visualRect(bottles.index(row));
+        const QRect pin = panes.bottleDelegate.locationIconRect(option);
         EXPECT_FALSE(pin.isEmpty());
         EXPECT_TRUE(option.rect.contains(pin)) << row;
     }
@@ -181,24 +194,12 @@ TEST(CardDelegates, PicturesMadeAheadAreTheOnesThePaintUses)
     mainlists::BottleCard other = bottle;
     other.id = 8;
     SampleCards sample(wine, alarmed, {bottle, other});
-    WineCardModel &wines = sample.wines;
-    BottleCardModel &bottles = sample.bottles;
-
-    WineCardDelegate wineDelegate;
-    BottleCardDelegate bottleDelegate;
-    QListView wineView, bottleView;
-    wineView.setModel(&wines);
-    wineView.setItemDelegate(&wineDelegate);
-    bottleView.setModel(&bottles);
-    bottleView.setItemDelegate(&bottleDelegate);
+    CardViews panes(sample.wines, sample.bottles, QSize(700, 400));
     // A ground of its own: no other test has made these pictures.
-    QPalette palette = wineView.palette();
+    QPalette palette = panes.wineView.palette();
     palette.setColor(QPalette::Window, QColor(0xf1, 0xe7, 0xd3));
-    for (QListView *view : {&wineView, &bottleView}) {
+    for (QListView *view : panes.views())
         view->setPalette(palette);
-        view->setUniformItemSizes(true);
-        view->resize(700, 400);
-    }
 
     FirstCards first;
     mainlists::WineCard alarmedRow = alarmed;
@@ -206,11 +207,11 @@ TEST(CardDelegates, PicturesMadeAheadAreTheOnesThePaintUses)
     first.wines = {wine, alarmedRow};
     first.bottles = {bottle, other};
     const int before = cardPictureCount();
-    std::thread([job = cardPicturesJob(wineView, bottleView, first)] { job(); }).join();
+    std::thread([job = cardPicturesJob(panes.wineView, panes.bottleView, first)] { job(); }).join();
     const int made = cardPictureCount();
     EXPECT_GT(made, before);
 
-    for (QListView *view : {&wineView, &bottleView}) {
+    for (QListView *view : panes.views()) {
         view->show();
         view->setCurrentIndex(view->model()->index(0, 0));
         ASSERT_FALSE(view->viewport()->grab().toImage().isNull());
